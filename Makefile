@@ -1,0 +1,30 @@
+# The two commands a newcomer needs: `make run` and `make test`.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: all setup build run test fuzz bench clean
+
+all: build
+
+setup:
+	@bash tools/install-deps.sh
+
+build: setup
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@bash tools/run.sh $(BUILD)
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@bash tools/run-fuzzers.sh
+
+fuzz: setup
+	@bash tools/run-fuzzers.sh
+
+bench: build
+	@bash tools/run-benchmarks.sh $(BUILD)
+
+clean:
+	rm -rf $(BUILD) build-fuzz

@@ -1,0 +1,17 @@
+#include "NumberText.h"
+
+#include <limits>
+
+std::int32_t ParseDecimal(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+    std::int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (value <= kLimit) value = value * 10 + (text[i] - '0');
+    }
+    if (negative) return static_cast<std::int32_t>(value >= kLimit ? -kLimit : -value);
+    return static_cast<std::int32_t>(value >= kLimit ? kLimit - 1 : value);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// Where the program's files live. Every folder path ends in "/", so a file
+// path is the folder followed by the file name.
+
+// Shell folder ids the program asks for.
+inline constexpr int kLocalAppDataFolderId = 0x1C;
+
+// The folder of the running executable.
+std::string GetProgramFolder();
+
+// The path of a special folder, or nothing when the id is unknown or the
+// folder cannot be found. Only the local application data folder is known
+// ($XDG_DATA_HOME, else ~/.local/share).
+std::optional<std::string> GetSpecialFolderPath(int folderId);
+
+// The cache of sponsor channel images: "RssPartano/RSS_Sponsor/" under the
+// local application data folder. Empty when that folder is unknown.
+std::string GetSponsorFolder();
+
+// The folder of "ticker.option" and the two registry files: the program folder
+// when it is writable (a portable copy keeps its settings beside it), else
+// "RssScroda/" in the user's configuration folder, created when missing.
+std::string GetDataFolder();
+
+// The user's configuration folder ($XDG_CONFIG_HOME, else ~/.config), with "/".
+std::string GetUserConfigFolder();

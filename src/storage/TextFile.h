@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// Reading and writing the program's text files. Files are written in UTF-8
+// with CR LF line ends; readers accept CR LF and LF, and read a file that is
+// not valid UTF-8 as CP932, the encoding older copies of the files use.
+namespace TextFile {
+
+// Reading stops after this many bytes; a settings file is never near it.
+inline constexpr std::size_t kMaxReadBytes = 64u << 20;
+
+// The lines of the file without their line ends, or nothing when the file
+// cannot be opened.
+std::optional<std::vector<std::string>> ReadLines(const std::string& path);
+
+enum class LineEnds { CrLf, Lf };
+
+// Splits file contents into lines, decoding CP932 when they are not UTF-8.
+std::vector<std::string> DecodeLines(std::string bytes);
+
+// Writes the text, by default with every "\n" turned into CR LF. The text goes to a new
+// file beside the target, which then replaces the target in one rename, so
+// the old file stays whole when anything fails. False when nothing was saved.
+bool WriteAtomically(const std::string& path, const std::string& text,
+                     LineEnds lineEnds = LineEnds::CrLf);
+
+}  // namespace TextFile

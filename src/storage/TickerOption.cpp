@@ -1,0 +1,113 @@
+#include "TickerOption.h"
+
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "NumberText.h"
+#include "TaggedValue.h"
+#include "TextFile.h"
+
+namespace {
+
+// One key of the file, in the order the file is written. Exactly one of the
+// two member pointers is set; `oneline` has its own rule.
+struct OptionKey {
+    std::string_view name;
+    std::int32_t TickerOption::*number;
+    std::string TickerOption::*text;
+};
+
+constexpr OptionKey kKeys[] = {
+    {"interval", &TickerOption::interval, nullptr},
+    {"sound", nullptr, &TickerOption::sound},
+    {"usesound", &TickerOption::usesound, nullptr},
+    {"font", nullptr, &TickerOption::font},
+    {"textcolor", &TickerOption::textcolor, nullptr},
+    {"scrollspeed", &TickerOption::scrollspeed, nullptr},
+    {"scrollstep", &TickerOption::scrollstep, nullptr},
+    {"topmost", &TickerOption::topmost, nullptr},
+    {"startup", &TickerOption::startup, nullptr},
+    {"firstrun", &TickerOption::firstrun, nullptr},
+    {"addupcheck", &TickerOption::addupcheck, nullptr},
+    {"nobanner", &TickerOption::nobanner, nullptr},
+    {"nozenkocom", &TickerOption::nozenkocom, nullptr},
+    {"oneline", nullptr, nullptr},
+    {"antialiaslevel", &TickerOption::antialiaslevel, nullptr},
+    {"dropdown-width", &TickerOption::dropdownWidth, nullptr},
+    {"dropdown-height", &TickerOption::dropdownHeight, nullptr},
+    {"font-size", &TickerOption::fontSize, nullptr},
+    {"back-color", &TickerOption::backColor, nullptr},
+    {"efx-style", &TickerOption::efxStyle, nullptr},
+    {"transparent", &TickerOption::transparent, nullptr},
+    {"time-backcolor", &TickerOption::timeBackcolor, nullptr},
+    {"sitename-disp", &TickerOption::sitenameDisp, nullptr},
+    {"lcd-size", &TickerOption::lcdSize, nullptr},
+    {"weather-area", nullptr, &TickerOption::weatherArea},
+    {"disp-fortune", &TickerOption::dispFortune, nullptr},
+};
+
+void StoreValue(TickerOption& option, const OptionKey& key, const std::string& value) {
+    // These three keys only record that the file holds them.
+    if (key.name == "nobanner") {
+        option.nobanner = 0;
+    } else if (key.name == "nozenkocom") {
+        option.nozenkocom = 1;
+    } else if (key.name == "oneline") {
+        option.oneline = true;
+    } else if (key.text) {
+        option.*key.text = value;
+    } else {
+        option.*key.number = ParseDecimal(value);
+    }
+}
+
+}  // namespace
+
+bool TickerOption::Load(const std::string& fileName, const std::string& folder) {
+    if (fileName.empty()) return false;
+    const auto lines = TextFile::ReadLines(folder + fileName);
+    if (!lines) return false;
+    ReadLines(*lines);
+    return true;
+}
+
+void TickerOption::ReadLines(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        if (line.find("<") == std::string::npos) continue;
+        for (const OptionKey& key : kKeys) {
+            const std::string value = ExtractTaggedValue(key.name, line);
+            if (!value.empty()) StoreValue(*this, key, value);
+        }
+    }
+    efxStyle = 1;
+    if (interval < kMinInterval) interval = kMinInterval;
+}
+
+bool TickerOption::Save(const std::string& fileName, const std::string& folder) {
+    if (fileName.empty()) return false;
+    if (interval < kMinInterval) interval = kMinInterval;
+    oneline = true;
+    std::string text;
+    text.reserve(1024);
+    for (const OptionKey& key : kKeys) {
+        text.append("<").append(key.name).append(">=\"");
+        if (key.text) {
+            text.append(this->*key.text);
+        } else {
+            text.append(std::to_string(key.number ? this->*key.number : int{oneline}));
+        }
+        text.append("\"\n");
+    }
+    return TextFile::WriteAtomically(folder + fileName, text);
+}
+
+void TickerOption::Apply(const TickerOption& other) {
+    const auto keptFirstrun = firstrun;
+    const auto keptNobanner = nobanner;
+    const auto keptNozenkocom = nozenkocom;
+    *this = other;
+    firstrun = keptFirstrun;
+    nobanner = keptNobanner;
+    nozenkocom = keptNozenkocom;
+}

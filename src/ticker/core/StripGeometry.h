@@ -1,0 +1,40 @@
+#pragma once
+
+// Placement of the strip on the desktop's work area. Rectangles are in screen
+// pixels with exclusive right and bottom edges.
+struct StripRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+    bool operator==(const StripRect&) const = default;
+};
+
+namespace StripGeometry {
+
+inline constexpr int kHeight = 46;
+inline constexpr int kNormalWidth = 424;
+inline constexpr int kWideWidth = 484;
+// Gap kept between the strip and the right and bottom edges of the work area.
+inline constexpr int kEdgeGap = 5;
+// The scroller's place inside the strip.
+inline constexpr int kScrollerLeft = 99;
+inline constexpr int kScrollerTop = 3;
+inline constexpr int kScrollerHeight = 39;
+// Right clicks open the menu only left of this.
+inline constexpr int kMenuAreaWidth = 99;
+
+// Normal size, 5 pixels in from the bottom-right corner of the work area.
+StripRect Initial(const StripRect& workArea);
+// Normal mode keeps the right edge; wide mode keeps the left edge unless the
+// strip would pass the work area's right side, then it grows to the left. In
+// both, a strip that would reach below the work area keeps its bottom edge.
+StripRect Normal(const StripRect& current, const StripRect& workArea);
+StripRect Wide(const StripRect& current, const StripRect& workArea);
+// The scroller's width in normal (lcd-size 1) or wide (2) mode.
+int ScrollerWidth(bool wide);
+
+}  // namespace StripGeometry

@@ -1,0 +1,132 @@
+#include <QLockFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "UiTestEnvironment.h"
+#include "app/CTickerApp.h"
+#include "app/StartupRegistration.h"
+#include "ticker/CTickerWnd.h"
+
+class TickerWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    static std::string Folder(const QTemporaryDir& dir) { return dir.path().toStdString() + "/"; }
+
+    static QByteArray ReadFile(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private slots:
+    void opensAtTheGivenPlaceWithItsTitleAndFlags() {
+        QTemporaryDir dir;
+        CTickerWnd ticker(Folder(dir));
+        const StripRect work = ticker.WorkArea();
+        QVERIFY(ticker.Create(StripGeometry::Initial(work)));
+        QCOMPARE(ticker.windowTitle(), QStringLiteral("RSS Scroda"));
+        QCOMPARE(ticker.geometry(), QRect(work.right - 429, work.bottom - 51, 424, 46));
+        QVERIFY(ticker.windowFlags().testFlag(Qt::Tool));
+        QVERIFY(ticker.windowFlags().testFlag(Qt::FramelessWindowHint));
+        QVERIFY(ticker.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(!ticker.mask().contains(QPoint(0, 0)));
+        QVERIFY(ticker.mask().contains(QPoint(1, 1)));
+        QVERIFY(ticker.isVisible());
+    }
+
+    void appliesStoredOptionsAtStart() {
+        QTemporaryDir dir;
+        QFile file(dir.filePath("ticker.option"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<topmost>=\"0\"\r\n<transparent>=\"70\"\r\n<lcd-size>=\"7\"\r\n<startup>=\"1\"\r\n");
+        file.close();
+        CTickerWnd ticker(Folder(dir));
+        QVERIFY(ticker.Create(StripGeometry::Initial(ticker.WorkArea())));
+        QVERIFY(!ticker.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(ticker.windowOpacity(), (70 * 255 / 100) / 255.0);
+        QCOMPARE(ticker.Options().lcdSize, 1);   // unknown modes become normal
+        QCOMPARE(ticker.Options().startup, 0);   // the real registration state
+        QCOMPARE(ticker.width(), 424);
+    }
+
+    void wideModeNearTheRightEdgeGrowsLeft() {
+        QTemporaryDir dir;
+        CTickerWnd ticker(Folder(dir));
+        const StripRect work = ticker.WorkArea();
+        QVERIFY(ticker.Create(StripGeometry::Initial(work)));
+        ticker.SetWideMode();
+        QCOMPARE(ticker.geometry(), QRect(work.right - 489, work.bottom - 51, 484, 46));
+        QVERIFY(ticker.mask().contains(QPoint(480, 40)));
+        ticker.SetNormalMode();
+        QCOMPARE(ticker.geometry(), QRect(work.right - 429, work.bottom - 51, 424, 46));
+
+        ticker.move(work.left + 10, work.top + 10);
+        ticker.SetWideMode();
+        QCOMPARE(ticker.geometry(), QRect(work.left + 10, work.top + 10, 484, 46));
+        QCOMPARE(ticker.Options().lcdSize, 2);
+    }
+
+    void savesTheOptionsWhenClosed() {
+        QTemporaryDir dir;
+        {
+            CTickerWnd ticker(Folder(dir));
+            QSignalSpy finished(&ticker, &CTickerWnd::finished);
+            QVERIFY(ticker.Create(StripGeometry::Initial(ticker.WorkArea())));
+            ticker.SetWideMode();
+            QVERIFY(!QFile::exists(dir.filePath("ticker.option")));
+            ticker.close();
+            QCOMPARE(finished.count(), 1);
+        }
+        const QByteArray saved = ReadFile(dir.filePath("ticker.option"));
+        QVERIFY(saved.startsWith("<interval>=\"15\"\r\n<sound>=\"\"\r\n"));
+        QVERIFY(saved.contains("\r\n<lcd-size>=\"2\"\r\n"));
+        QCOMPARE(saved.count("\r\n"), 26);
+    }
+
+    void secondCopyShowsTheAlreadyRunningMessage() {
+        QLockFile first(CTickerApp::InstanceLockPath());
+        QVERIFY(first.tryLock(0));
+        QString text;
+        QString title;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QTimer::singleShot(100, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            text = box->text();
+            title = box->windowTitle();
+            icon = box->icon();
+            box->accept();
+        });
+        CTickerApp second;
+        QVERIFY(!second.InitInstance());
+        QVERIFY(!second.MainFrame());  // no strip
+        QCOMPARE(text, QString::fromUtf8("rssScrodaはすでに起動されています"));
+        QCOMPARE(title, QStringLiteral("RssScroda"));
+        QCOMPARE(icon, QMessageBox::Critical);
+    }
+
+    void startupRegistrationFollowsTheEntryFile() {
+        QVERIFY(!IsStartupRegistered());
+        QVERIFY(!RegisterStartup(false));  // nothing to delete
+        QVERIFY(RegisterStartup(true));
+        QVERIFY(IsStartupRegistered());
+        const QByteArray entry = ReadFile(QString::fromStdString(StartupEntryPath()));
+        QVERIFY(entry.startsWith("[Desktop Entry]\n"));
+        QVERIFY(entry.contains("\nExec=\""));
+        QVERIFY(!entry.contains('\r'));
+        QVERIFY(StartupEntryPath().find("/autostart/PartanoFlinder.desktop") != std::string::npos);
+        // An entry that exists is left alone.
+        QFile file(QString::fromStdString(StartupEntryPath()));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("mine");
+        file.close();
+        QVERIFY(RegisterStartup(true));
+        QCOMPARE(ReadFile(QString::fromStdString(StartupEntryPath())), QByteArray("mine"));
+        QVERIFY(RegisterStartup(false));
+        QVERIFY(!IsStartupRegistered());
+    }
+};
+
+RSSSCRODA_UI_TEST_MAIN(TickerWindowTest)
+#include "TickerWindowTest.moc"
