@@ -1,0 +1,151 @@
+#include "ItemList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+#include "ItemKeys.h"
+#include "NumberText.h"
+
+namespace {
+
+// Dated items before the others; NaN counts as undated so that the ordering
+// stays a strict weak ordering whatever a caller stored.
+bool HasSortableDate(const DateTime& date) {
+    return date.IsValid() && std::isfinite(date.days());
+}
+
+}  // namespace
+
+RssItem ItemList::GetAt(int index) const {
+    return InRange(index) ? items_[index] : RssItem();
+}
+
+bool ItemList::Contains(const RssItem& item) const {
+    return keys_.find(MakeItemKey(item)) != keys_.end();
+}
+
+bool ItemList::AddUnlessPresent(const RssItem& item) {
+    std::string key = MakeItemKey(item);
+    if (keys_.find(key) != keys_.end()) return false;
+    items_.push_back(item);
+    keys_.emplace(std::move(key), 1);
+    // Appending moves nobody, so the index stays exact: a key already present
+    // keeps its earlier position.
+    if (titleTimeValid_) titleTimeIndex_.try_emplace(MakeTitleTimeKey(item), GetCount() - 1);
+    return true;
+}
+
+void ItemList::SetAt(int index, const RssItem& item) {
+    if (!InRange(index)) return;
+    RssItem& slot = items_[index];
+    if (titleTimeValid_ && MakeTitleTimeKey(slot) != MakeTitleTimeKey(item)) {
+        titleTimeValid_ = false;
+    }
+    RemoveKey(MakeItemKey(slot));
+    slot = item;
+    AddKey(MakeItemKey(slot));
+}
+
+void ItemList::RemoveAt(int index) {
+    if (!InRange(index)) return;
+    RemoveKey(MakeItemKey(items_[index]));
+    items_.erase(items_.begin() + index);
+    titleTimeValid_ = false;
+}
+
+void ItemList::RemoveAll() {
+    items_.clear();
+    keys_.clear();
+    images_.clear();
+    titleTimeIndex_.clear();
+    titleTimeValid_ = true;
+}
+
+void ItemList::SortNewestFirst() {
+    // Treating undated items as "equal to everything" would not be a strict
+    // weak ordering (and undefined behaviour for the sort); putting them after
+    // the dated ones keeps the visible order and every item.
+    std::stable_sort(items_.begin(), items_.end(), [](const RssItem& a, const RssItem& b) {
+        const bool aDated = HasSortableDate(a.date);
+        const bool bDated = HasSortableDate(b.date);
+        if (aDated != bDated) return aDated;
+        return aDated && b.date < a.date;
+    });
+    titleTimeValid_ = false;
+}
+
+FeedImage ItemList::GetImageAt(int index) const {
+    return index >= 0 && index < GetImageCount() ? images_[index] : FeedImage();
+}
+
+void ItemList::AddImage(const FeedImage& image) {
+    images_.push_back(image);
+}
+
+void ItemList::SetImageAt(int index, const FeedImage& image) {
+    if (index >= 0 && index < GetImageCount()) images_[index] = image;
+}
+
+void ItemList::Reindex() {
+    for (RssItem& item : items_) {
+        // The item key depends on title and date only, so it stays as it is.
+        if (!item.author.empty() && item.author != item.siteName) item.siteName = item.author;
+    }
+    RebuildTitleTimeIndex();
+    indexedCount_ = GetCount();
+}
+
+int ItemList::FindByTitleTime(std::string_view key) const {
+    if (titleTimeValid_) {
+        const auto found = titleTimeIndex_.find(std::string(key));
+        return found == titleTimeIndex_.end() ? -1 : found->second;
+    }
+    for (int i = 0; i < GetCount(); ++i) {
+        if (MakeTitleTimeKey(items_[i]) == key) return i;
+    }
+    return -1;
+}
+
+RssItem ItemList::NextAfter() {
+    if (items_.empty()) return RssItem();
+    if (!titleTimeValid_) RebuildTitleTimeIndex();
+    const int shown = FindByTitleTime(lastShownKey_);
+    int next = shown < 0 ? 0 : shown + 1;
+    if (next >= GetCount()) next = 0;
+    current_ = next;
+    lastShownKey_ = MakeTitleTimeKey(items_[next]);
+    return items_[next];
+}
+
+void ItemList::AddKey(const std::string& key) {
+    ++keys_[key];
+}
+
+void ItemList::RemoveKey(const std::string& key) {
+    const auto found = keys_.find(key);
+    if (found != keys_.end() && --found->second == 0) keys_.erase(found);
+}
+
+void ItemList::RebuildTitleTimeIndex() {
+    titleTimeIndex_.clear();
+    titleTimeIndex_.reserve(items_.size());
+    // The first position wins, as a walk from the start would find it.
+    for (int i = 0; i < GetCount(); ++i)
+        titleTimeIndex_.try_emplace(MakeTitleTimeKey(items_[i]), i);
+    titleTimeValid_ = true;
+}
+
+bool MergeFeedItem(ItemList& list, RssItem item, const std::string& siteName,
+                   const std::string& siteAddress) {
+    if (list.Contains(item)) return false;
+    item.siteName = siteName;
+    item.feedUrl = siteAddress;
+    const std::int32_t number = ParseDecimal(item.description);
+    if (number > 0) {
+        // 64 bits: a huge number plus the image count must not overflow.
+        item.description = std::to_string(std::int64_t{number} + list.GetImageCount());
+    }
+    return list.AddUnlessPresent(item);
+}
