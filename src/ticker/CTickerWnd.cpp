@@ -28,14 +28,19 @@ QRegion StripShape(int width, int height) {
 
 }  // namespace
 
-CTickerWnd::CTickerWnd(std::string dataFolder) : dataFolder_(std::move(dataFolder)) {
+CTickerWnd::CTickerWnd(std::string dataFolder)
+    : dataFolder_(std::move(dataFolder)), favourites_(dataFolder_), registeredSites_(dataFolder_) {
     setWindowTitle(QStringLiteral("RSS Scroda"));
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-CTickerWnd::~CTickerWnd() { Destroy(); }
+CTickerWnd::~CTickerWnd() {
+    Destroy();
+}
 
 bool CTickerWnd::Create(const StripRect& rect) {
+    favourites_.Load(kFavouritesFile);
+    registeredSites_.Load(kSiteListFile);
     option_.Load(kTickerOptionFile, dataFolder_);
     option_.startup = IsStartupRegistered() ? 1 : 0;
 
@@ -59,6 +64,8 @@ bool CTickerWnd::Create(const StripRect& rect) {
 void CTickerWnd::Destroy() {
     if (!created_ || destroyed_) return;
     destroyed_ = true;
+    favourites_.Save(kFavouritesFile);
+    registeredSites_.Save(kSiteListFile);
     option_.Save(kTickerOptionFile, dataFolder_);
     hide();
     emit finished();

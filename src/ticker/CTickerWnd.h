@@ -4,11 +4,13 @@
 #include <string>
 
 #include "storage/ProgramFolders.h"
+#include "storage/SiteList.h"
 #include "storage/TickerOption.h"
 #include "ticker/core/StripGeometry.h"
 
-// The strip on the desktop: owns the settings while the program runs, loads
-// them when it is created and saves them when it is destroyed.
+// The strip on the desktop: owns the settings and subscriptions while the
+// program runs, loads them when it is created and saves them when it is
+// destroyed.
 class CTickerWnd : public QWidget {
     Q_OBJECT
 public:
@@ -28,6 +30,8 @@ public:
     void ApplyTransparency(int percent);
 
     const TickerOption& Options() const { return option_; }
+    const SiteList& Favourites() const { return favourites_; }
+    const SiteList& RegisteredSites() const { return registeredSites_; }
     const std::string& DataFolder() const { return dataFolder_; }
     StripRect CurrentRect() const;
     StripRect WorkArea() const;
@@ -44,6 +48,8 @@ private:
     void MoveTo(const StripRect& rect);
 
     std::string dataFolder_;
+    SiteList favourites_;
+    SiteList registeredSites_;
     TickerOption option_;
     bool created_ = false;
     bool destroyed_ = false;

@@ -39,14 +39,15 @@ private slots:
         QTemporaryDir dir;
         QFile file(dir.filePath("ticker.option"));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("<topmost>=\"0\"\r\n<transparent>=\"70\"\r\n<lcd-size>=\"7\"\r\n<startup>=\"1\"\r\n");
+        file.write(
+            "<topmost>=\"0\"\r\n<transparent>=\"70\"\r\n<lcd-size>=\"7\"\r\n<startup>=\"1\"\r\n");
         file.close();
         CTickerWnd ticker(Folder(dir));
         QVERIFY(ticker.Create(StripGeometry::Initial(ticker.WorkArea())));
         QVERIFY(!ticker.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QCOMPARE(ticker.windowOpacity(), (70 * 255 / 100) / 255.0);
-        QCOMPARE(ticker.Options().lcdSize, 1);   // unknown modes become normal
-        QCOMPARE(ticker.Options().startup, 0);   // the real registration state
+        QCOMPARE(ticker.Options().lcdSize, 1);  // unknown modes become normal
+        QCOMPARE(ticker.Options().startup, 0);  // the real registration state
         QCOMPARE(ticker.width(), 424);
     }
 
@@ -82,6 +83,26 @@ private slots:
         QVERIFY(saved.startsWith("<interval>=\"15\"\r\n<sound>=\"\"\r\n"));
         QVERIFY(saved.contains("\r\n<lcd-size>=\"2\"\r\n"));
         QCOMPARE(saved.count("\r\n"), 26);
+    }
+
+    void rewritesTheRegistryFilesWhenClosed() {
+        QTemporaryDir dir;
+        const QString fixtures = QFINDTESTDATA("../fixtures/registry/");
+        QVERIFY(QFile::copy(fixtures + "edge-cases.rsssite", dir.filePath("subscription.rsssite")));
+        QVERIFY(QFile::copy(fixtures + "cp932.rsssite", dir.filePath("regist.rsssite")));
+        {
+            CTickerWnd ticker(Folder(dir));
+            QVERIFY(ticker.Create(StripGeometry::Initial(ticker.WorkArea())));
+            QVERIFY(ticker.Favourites().GetCount() > 0);
+            ticker.close();
+        }
+        QCOMPARE(ReadFile(dir.filePath("subscription.rsssite")),
+                 ReadFile(fixtures + "edge-cases.expected.rsssite"));
+        // A file from the old Windows version comes back in UTF-8 with its names.
+        const QByteArray cp932 = ReadFile(fixtures + "cp932.rsssite");
+        const QByteArray rewritten = ReadFile(dir.filePath("regist.rsssite"));
+        QVERIFY(rewritten.contains(QString::fromUtf8("ニュース").toUtf8()));
+        QCOMPARE(rewritten.count("\r\n"), cp932.count("\n"));
     }
 
     void secondCopyShowsTheAlreadyRunningMessage() {
