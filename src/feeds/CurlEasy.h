@@ -1,0 +1,94 @@
+#pragma once
+
+// One HTTP request through libcurl; the only place that talks to libcurl.
+// Every request made here keeps these promises:
+//  - only http:// and https:// URLs, also as redirect targets; at most
+//    HttpOptions::maxRedirects redirects;
+//  - a connect time-out, an abort when the rate stays below a minimum for a
+//    while, and a total time-out (HttpOptions, defaults in HttpLimits);
+//  - a cap on the body, counted as it arrives after decompression, so neither
+//    a chunked body nor a compressed bomb gets past it;
+//  - the stop flag of HttpOptions ends the transfer within about 100 ms, also
+//    while a server hangs;
+//  - the system proxy settings (http_proxy, https_proxy, no_proxy) as libcurl
+//    reads them; explicit ports in URLs are used;
+//  - no signals (safe on worker threads), no cookies, no stored credentials;
+//  - the caller's agent name ("RssScroda" when empty).
+// The status is never taken for success: callers check it.
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "HttpOptions.h"
+
+class CurlEasy {
+public:
+    enum class Method { Get, Head };
+    enum class Outcome {
+        Complete,  // the final response arrived in full
+        Declined,  // the headers handler chose not to read the body
+        Failed,    // bad URL, network error, time-out, cap, stop, or a sink refused
+    };
+
+    // Called once the headers of the final response (after redirects) are in;
+    // false ends the transfer there without reading the body.
+    using HeadersHandler = std::function<bool(const CurlEasy&)>;
+    // Receives the body as it arrives; false aborts the transfer.
+    using BodySink = std::function<bool(std::string_view)>;
+
+    CurlEasy(const HttpOptions& options, std::string_view agent);
+    ~CurlEasy();
+    CurlEasy(const CurlEasy&) = delete;
+    CurlEasy& operator=(const CurlEasy&) = delete;
+
+    // Prepares libcurl once, on the main thread before any worker runs.
+    static void GlobalInit();
+
+    // Runs the one request of this object. A GET body longer than
+    // maxBodyBytes fails the transfer.
+    Outcome Perform(const std::string& url, Method method, std::uint64_t maxBodyBytes,
+                    HeadersHandler onHeaders = {}, BodySink onBody = {});
+
+    // The status of the final response; 0 before one arrived.
+    long status() const { return status_; }
+    // A header of the final response, its value without surrounding blanks.
+    // Names compare case-insensitively.
+    std::optional<std::string> Header(std::string_view name) const;
+    // The Last-Modified header read as a calendar time (RFC 1123, RFC 850 or
+    // asctime form); nothing when absent or unreadable.
+    std::optional<std::time_t> LastModifiedTime() const;
+
+private:
+    struct Callbacks;  // libcurl's entry points, in the source file
+    friend struct Callbacks;
+
+    bool HeaderLine(std::string_view line);
+    bool EndOfHeaders();
+    bool BodyBytes(std::string_view bytes);
+    bool StopRequested() const;
+    int RunTransfer();  // a CURLcode
+
+    void* easy_ = nullptr;  // CURL*
+    const HttpOptions options_;
+    std::string agent_;
+
+    Method method_ = Method::Get;
+    std::uint64_t maxBodyBytes_ = 0;
+    HeadersHandler onHeaders_;
+    BodySink onBody_;
+
+    long status_ = 0;
+    std::vector<std::pair<std::string, std::string>> headers_;  // lower-case names
+    std::size_t headerBytes_ = 0;
+    std::uint64_t bodyBytes_ = 0;
+    bool configured_ = false;
+    bool used_ = false;
+    bool finalHeaders_ = false;
+    bool declined_ = false;
+};

@@ -1,0 +1,170 @@
+#include "HttpClient.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "CreateDirectories.h"
+#include "CurlEasy.h"
+
+namespace {
+
+// A new file beside `target` that replaces it on Commit and disappears
+// otherwise, so a failed transfer never leaves a truncated copy.
+class PartFile {
+public:
+    explicit PartFile(const std::string& target) : target_(target), temp_(target + ".XXXXXX") {
+        fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
+        created_ = fd_ >= 0;
+    }
+    ~PartFile() {
+        if (fd_ >= 0) ::close(fd_);
+        if (created_ && !committed_) ::unlink(temp_.c_str());
+    }
+    PartFile(const PartFile&) = delete;
+    PartFile& operator=(const PartFile&) = delete;
+
+    bool IsOpen() const { return fd_ >= 0; }
+
+    bool Write(std::string_view bytes) {
+        while (!bytes.empty()) {
+            const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return false;
+            }
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        }
+        return true;
+    }
+
+    // Puts the complete file in place of the target.
+    bool Commit() {
+        const bool written = ::fchmod(fd_, 0644) == 0 && ::fsync(fd_) == 0;
+        const bool closed = ::close(fd_) == 0;
+        fd_ = -1;
+        committed_ = written && closed && std::rename(temp_.c_str(), target_.c_str()) == 0;
+        return committed_;
+    }
+
+private:
+    std::string target_;
+    std::string temp_;
+    int fd_ = -1;
+    bool created_ = false;
+    bool committed_ = false;
+};
+
+bool FileExists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+// Lines end at a line feed, which is dropped; a carriage return stays.
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const auto feed = text.find('\n', start);
+        if (feed == std::string::npos) {
+            lines.emplace_back(text, start);
+            break;
+        }
+        lines.emplace_back(text, start, feed - start);
+        start = feed + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+void HttpClient::GlobalInit() {
+    CurlEasy::GlobalInit();
+}
+
+DateTime HttpClient::QueryLastModified(const std::string& url) const {
+    CurlEasy request(options_, HttpAgents::kApplication);
+    if (request.Perform(url, CurlEasy::Method::Head, 0) != CurlEasy::Outcome::Complete)
+        return DateTime::Invalid();
+    if (request.status() < 200 || request.status() > 299) return DateTime::Invalid();
+    const auto time = request.LastModifiedTime();
+    return time ? DateTime::FromUtcTime(*time) : DateTime::Invalid();
+}
+
+bool HttpClient::RefreshLastModified(const std::string& url, DateTime& stored) const {
+    return FoldLastModified(stored, QueryLastModified(url));
+}
+
+bool HttpClient::FoldLastModified(DateTime& stored, const DateTime& server) {
+    if (stored.IsValid() && server.IsValid() && stored > server) return false;
+    if (stored == server) return false;  // never true when either is invalid
+    stored = server;
+    return true;
+}
+
+bool HttpClient::DownloadFile(const std::string& path, const std::string& url,
+                              std::string& lastModified) const {
+    if (path.empty() || url.empty()) return false;
+
+    std::string newLastModified;
+    std::optional<PartFile> part;
+    bool fileFailed = false;
+    auto onHeaders = [&](const CurlEasy& response) {
+        if (response.status() != 200) return false;
+        newLastModified = response.Header("last-modified").value_or("");
+        if (newLastModified == lastModified && FileExists(path)) return false;  // current
+        if (!CreateDirectoriesFor(path) || !part.emplace(path).IsOpen()) {
+            fileFailed = true;
+            return false;
+        }
+        return true;
+    };
+    auto onBody = [&](std::string_view bytes) { return part && part->Write(bytes); };
+
+    CurlEasy request(options_, HttpAgents::kDownload);
+    switch (
+        request.Perform(url, CurlEasy::Method::Get, options_.maxImageBytes, onHeaders, onBody)) {
+        case CurlEasy::Outcome::Declined:
+            return !fileFailed;  // another status, or the copy is current
+        case CurlEasy::Outcome::Failed:
+            return false;
+        case CurlEasy::Outcome::Complete:
+            break;
+    }
+    if (!part || !part->Commit()) return false;
+    lastModified = newLastModified;
+    return true;
+}
+
+std::optional<UrlLines> HttpClient::ReadUrlLines(const std::string& url,
+                                                 std::string_view agent) const {
+    std::string body;
+    CurlEasy request(options_, agent);
+    const auto outcome = request.Perform(
+        url, CurlEasy::Method::Get, options_.maxTextBytes,
+        [](const CurlEasy& response) { return response.status() == 200; },
+        [&body](std::string_view bytes) {
+            body.append(bytes);
+            return true;
+        });
+    if (outcome == CurlEasy::Outcome::Failed) return std::nullopt;
+    UrlLines result{request.status(), {}};
+    if (outcome == CurlEasy::Outcome::Complete) result.lines = SplitLines(body);
+    return result;
+}
+
+std::optional<HttpResponse> HttpClient::FetchUrl(const std::string& url,
+                                                 std::string_view agent) const {
+    std::string body;
+    CurlEasy request(options_, agent);
+    const auto outcome = request.Perform(url, CurlEasy::Method::Get, options_.maxDocumentBytes, {},
+                                         [&body](std::string_view bytes) {
+                                             body.append(bytes);
+                                             return true;
+                                         });
+    if (outcome != CurlEasy::Outcome::Complete) return std::nullopt;
+    return HttpResponse{request.status(), std::move(body)};
+}
