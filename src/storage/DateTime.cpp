@@ -1,7 +1,6 @@
 #include "DateTime.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -12,7 +11,9 @@ constexpr int kMaxYear = 9999;
 // Days between 0000-03-01 (the civil-calendar origin below) and 1899-12-30.
 constexpr std::int64_t kEpochShift = 693899;
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int DaysInMonth(int y, int m) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -69,8 +70,7 @@ DateTime DateTime::FromFields(int year, int month, int day, int hour, int minute
         return Invalid();
     }
     const std::int64_t dayNumber =
-        DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) -
-        kEpochShift;
+        DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) - kEpochShift;
     const double timeOfDay = (hour * 3600 + minute * 60 + second) / kSecondsPerDay;
     const double value = dayNumber >= 0 ? static_cast<double>(dayNumber) + timeOfDay
                                         : static_cast<double>(dayNumber) - timeOfDay;
@@ -100,7 +100,8 @@ bool DateTime::ToFields(Fields& out) const {
     // Bounds of the years 100 .. 9999 (one second of slack for rounding).
     if (days_ < -657435.0 || days_ > 2958466.0) return false;
     double whole = std::trunc(days_);
-    auto seconds = static_cast<std::int64_t>(std::llround(std::fabs(days_ - whole) * kSecondsPerDay));
+    auto seconds =
+        static_cast<std::int64_t>(std::llround(std::fabs(days_ - whole) * kSecondsPerDay));
     if (seconds >= 86400) {
         seconds -= 86400;
         whole += days_ < 0 ? -1.0 : 1.0;
@@ -127,13 +128,27 @@ std::string DateTime::Format(std::string_view pattern) const {
             continue;
         }
         switch (pattern[++i]) {
-            case 'Y': AppendNumber(out, f.year, 4); break;
-            case 'm': AppendNumber(out, f.month, 2); break;
-            case 'd': AppendNumber(out, f.day, 2); break;
-            case 'H': AppendNumber(out, f.hour, 2); break;
-            case 'M': AppendNumber(out, f.minute, 2); break;
-            case 'S': AppendNumber(out, f.second, 2); break;
-            case '%': out += '%'; break;
+            case 'Y':
+                AppendNumber(out, f.year, 4);
+                break;
+            case 'm':
+                AppendNumber(out, f.month, 2);
+                break;
+            case 'd':
+                AppendNumber(out, f.day, 2);
+                break;
+            case 'H':
+                AppendNumber(out, f.hour, 2);
+                break;
+            case 'M':
+                AppendNumber(out, f.minute, 2);
+                break;
+            case 'S':
+                AppendNumber(out, f.second, 2);
+                break;
+            case '%':
+                out += '%';
+                break;
             default:
                 out += '%';
                 out += pattern[i];

@@ -27,13 +27,18 @@ bool ItemList::Contains(const RssItem& item) const {
 }
 
 bool ItemList::AddUnlessPresent(const RssItem& item) {
+    return AddUnlessPresent(RssItem(item));
+}
+
+bool ItemList::AddUnlessPresent(RssItem&& item) {
     std::string key = MakeItemKey(item);
     if (keys_.find(key) != keys_.end()) return false;
-    items_.push_back(item);
+    items_.push_back(std::move(item));
     keys_.emplace(std::move(key), 1);
     // Appending moves nobody, so the index stays exact: a key already present
     // keeps its earlier position.
-    if (titleTimeValid_) titleTimeIndex_.try_emplace(MakeTitleTimeKey(item), GetCount() - 1);
+    if (titleTimeValid_)
+        titleTimeIndex_.try_emplace(MakeTitleTimeKey(items_.back()), GetCount() - 1);
     return true;
 }
 
@@ -139,7 +144,8 @@ void ItemList::RebuildTitleTimeIndex() {
 
 bool MergeFeedItem(ItemList& list, RssItem item, const std::string& siteName,
                    const std::string& siteAddress) {
-    if (list.Contains(item)) return false;
+    // Neither the site nor the description is part of the key, so the one
+    // look-up in AddUnlessPresent decides whether the item is new.
     item.siteName = siteName;
     item.feedUrl = siteAddress;
     const std::int32_t number = ParseDecimal(item.description);
@@ -147,5 +153,5 @@ bool MergeFeedItem(ItemList& list, RssItem item, const std::string& siteName,
         // 64 bits: a huge number plus the image count must not overflow.
         item.description = std::to_string(std::int64_t{number} + list.GetImageCount());
     }
-    return list.AddUnlessPresent(item);
+    return list.AddUnlessPresent(std::move(item));
 }

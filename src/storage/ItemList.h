@@ -33,6 +33,7 @@ public:
     bool Contains(const RssItem& item) const;
     // Appends a copy unless Contains; true when it was appended.
     bool AddUnlessPresent(const RssItem& item);
+    bool AddUnlessPresent(RssItem&& item);
     // Out-of-range indexes do nothing.
     void SetAt(int index, const RssItem& item);
     void RemoveAt(int index);
