@@ -1,0 +1,13 @@
+#pragma once
+
+#include "HttpOptions.h"
+#include "storage/ItemList.h"
+#include "storage/RssSite.h"
+
+// Runs the search of one keyword subscription (agent "RssScroda Keyword") and
+// adds the items of the service's RSS answer to `list`, each with the
+// subscription's address as its site name. The answer is parsed in memory,
+// lines joined as they came (a carriage return kept, line feeds dropped).
+// False for an empty keyword, an unknown engine or a status other than 200;
+// true when the service could not be reached (nothing found) or answered.
+bool KeywordSearch(const HttpOptions& http, ItemList* list, const RssSite& subscription);
