@@ -1,7 +1,10 @@
 #include <QApplication>
+#include <csignal>
 #include <cstdlib>
 
 #include "app/CTickerApp.h"
+#include "feeds/HttpClient.h"
+#include "feeds/XmlDocument.h"
 
 int main(int argc, char** argv) {
     // The strip places itself on the screen, which Wayland does not allow:
@@ -10,6 +13,12 @@ int main(int argc, char** argv) {
         qgetenv("XDG_SESSION_TYPE") == "wayland" && !qEnvironmentVariableIsEmpty("DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "xcb");
     }
+    // A server closing its end must not end the program.
+    std::signal(SIGPIPE, SIG_IGN);
+    // Both libraries are set up once, before any worker thread runs.
+    HttpClient::GlobalInit();
+    XmlDocument::InitializeLibrary();
+
     QApplication qtApp(argc, argv);
     CTickerApp app;
     if (!app.InitInstance()) return EXIT_SUCCESS;
