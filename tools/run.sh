@@ -8,7 +8,7 @@ set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-build}" && pwd)
 demo="$build/demo"
-seconds=${DEMO_SECONDS:-10}
+seconds=${DEMO_SECONDS:-18}
 
 mkdir -p "$demo/runtime" "$demo/data" "$demo/config"
 chmod 700 "$demo/runtime"

@@ -68,6 +68,10 @@ void ItemList::RemoveAll() {
     titleTimeValid_ = true;
 }
 
+void ItemList::ClearDescriptions() {
+    for (RssItem& item : items_) item.description.clear();
+}
+
 void ItemList::SortNewestFirst() {
     // Treating undated items as "equal to everything" would not be a strict
     // weak ordering (and undefined behaviour for the sort); putting them after

@@ -37,6 +37,9 @@ public:
     // Out-of-range indexes do nothing.
     void SetAt(int index, const RssItem& item);
     void RemoveAt(int index);
+    // Empties every item's description (the strip never shows them); the
+    // keys do not depend on it.
+    void ClearDescriptions();
     // Empties items, keys and images. The rotation's remembered entry stays.
     void RemoveAll();
 

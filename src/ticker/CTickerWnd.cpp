@@ -1,16 +1,30 @@
 #include "CTickerWnd.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
+#include <QUrl>
+#include <QWindow>
 
 #include "app/StartupRegistration.h"
+#include "feeds/MessageIds.h"
+#include "feeds/ServiceHosts.h"
+#include "storage/Clock.h"
+#include "storage/TimeOfDayBand.h"
+#include "ticker/CScrollStaticRev2.h"
+#include "ticker/NotificationSound.h"
+#include "ticker/TickerMenu.h"
 #include "ticker/core/StripFace.h"
 
 namespace {
+
+constexpr int kTickMilliseconds = 500;
 
 QRegion StripShape(int width, int height) {
     QRegion shape;
@@ -26,16 +40,29 @@ QRegion StripShape(int width, int height) {
     return shape;
 }
 
+// Links come from feeds: only web pages are opened, never local files or
+// other programs' schemes.
+bool IsWebLink(const QUrl& url) {
+    return url.isValid() &&
+           (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+}
+
 }  // namespace
 
-CTickerWnd::CTickerWnd(std::string dataFolder)
-    : dataFolder_(std::move(dataFolder)), favourites_(dataFolder_), registeredSites_(dataFolder_) {
+CTickerWnd::CTickerWnd(std::string dataFolder, HttpOptions http)
+    : dataFolder_(std::move(dataFolder)),
+      favourites_(dataFolder_),
+      registeredSites_(dataFolder_),
+      sound_(std::make_unique<NotificationSound>()),
+      worker_(http) {
     setWindowTitle(QStringLiteral("RSS Scroda"));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    worker_.SetDoneMessage(MessageIds::kUpdateDone);
 }
 
 CTickerWnd::~CTickerWnd() {
     Destroy();
+    worker_.Stop();
 }
 
 bool CTickerWnd::Create(const StripRect& rect) {
@@ -43,11 +70,25 @@ bool CTickerWnd::Create(const StripRect& rect) {
     registeredSites_.Load(kSiteListFile);
     option_.Load(kTickerOptionFile, dataFolder_);
     option_.startup = IsStartupRegistered() ? 1 : 0;
+    schedule_.ScheduleNextCheck(Clock::Now(), option_.interval);
 
     Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint;
     if (option_.topmost) flags |= Qt::WindowStaysOnTopHint;
     setWindowFlags(flags);
     setGeometry(rect.left, rect.top, rect.width(), rect.height());
+
+    scroller_ = new CScrollStaticRev2(this);
+    scroller_->setGeometry(StripGeometry::kScrollerLeft, StripGeometry::kScrollerTop,
+                           StripGeometry::ScrollerWidth(false), StripGeometry::kScrollerHeight);
+    scroller_->SetFontName(QString::fromStdString(option_.font));
+    scroller_->SetBackColor(static_cast<std::uint32_t>(option_.backColor));
+    ApplyScrollerOptions();
+    connect(scroller_, &CScrollStaticRev2::tickerNextHeadline, this, &CTickerWnd::OnNextHeadline);
+    connect(scroller_, &CScrollStaticRev2::tickerOpenItem, this, &CTickerWnd::OnOpenItem);
+    scroller_->StartAnimation(true);
+
+    menu_ = new TickerMenu(this);
+    connect(menu_, &QMenu::triggered, this, &CTickerWnd::OnMenuCommand);
 
     ApplyTransparency(option_.transparent);
     if (option_.lcdSize == 2) {
@@ -56,19 +97,139 @@ bool CTickerWnd::Create(const StripRect& rect) {
         option_.lcdSize = 1;
         SetNormalMode();
     }
+    if (QAction* a = menu_->Action(TickerMenu::TransparencyId(option_.transparent)))
+        a->setChecked(true);
+    menu_->Action(TickerMenu::kTopmost)->setChecked(option_.topmost != 0);
+
     created_ = true;
+    StartUpdate(/*checkModified=*/false);
+    timer_.start(kTickMilliseconds, this);
+    blink_ = false;
     show();
     return true;
+}
+
+void CTickerWnd::ApplyScrollerOptions() {
+    scroller_->SetAntialiasLevel(option_.antialiaslevel);
+    scroller_->SetEffectStyle(option_.efxStyle);
+    scroller_->SetSiteNameDisplay(option_.sitenameDisp != 0);
+    if (option_.scrollstep > 0) scroller_->SetScrollStep(option_.scrollstep);
+    scroller_->SetScrollSpeed(option_.scrollspeed);
 }
 
 void CTickerWnd::Destroy() {
     if (!created_ || destroyed_) return;
     destroyed_ = true;
+    timer_.stop();
+    blink_ = false;
+    if (sound_) sound_->Stop();
+    // The pass must be over before the lists it writes are saved; a stop ends
+    // its transfers at once.
+    worker_.Stop();
     favourites_.Save(kFavouritesFile);
     registeredSites_.Save(kSiteListFile);
     option_.Save(kTickerOptionFile, dataFolder_);
     hide();
     emit finished();
+}
+
+void CTickerWnd::StartUpdate(bool checkModified) {
+    worker_.siteList = &favourites_;
+    worker_.itemList = &headlines_;
+    worker_.withImages = false;
+    worker_.checkModified = checkModified;
+    feedLineBlank_ = true;
+    busyState_ = kUpdateRunning;
+    // A pass that could not start leaves the strip idle, so that a later
+    // tick tries again instead of waiting for a done message that never comes.
+    if (!worker_.Start(&postTarget_)) {
+        feedLineBlank_ = false;
+        busyState_ = kIdle;
+    }
+}
+
+void CTickerWnd::Tick() {
+    TickerSchedule::Inputs in;
+    in.anyWorkerRunning = worker_.IsRunning();
+    in.busyState = busyState_;
+    in.timeBackcolor = option_.timeBackcolor != 0;
+    in.interval = option_.interval;
+    in.tickerWorkerRunning = worker_.IsRunning();
+    const TickerSchedule::Decision d = schedule_.Tick(in, Clock::Now());
+    if (d.toggleBusyIndicator) {
+        blink_ = !blink_;
+        scroller_->DrawBusyIndicator(blink_);
+        return;
+    }
+    if (d.newBand) scroller_->SetBackColor(TimeOfDayColor(*d.newBand));
+    if (d.startUpdate) StartUpdate(/*checkModified=*/true);
+}
+
+bool CTickerWnd::event(QEvent* e) {
+    if (e->type() == static_cast<QEvent::Type>(MessageIds::kUpdateDone)) {
+        OnUpdateDone();
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+void CTickerWnd::OnUpdateDone() {
+    feedLineBlank_ = false;
+    headlines_.ClearDescriptions();
+    if (rotation_.TakeOver(headlines_) && option_.usesound && sound_) sound_->Play(option_.sound);
+    if (scroller_ && !scroller_->IsAnimating()) OnNextHeadline();
+    busyState_ = kIdle;
+    schedule_.ScheduleNextCheck(Clock::Now(), option_.interval);
+}
+
+void CTickerWnd::OnNextHeadline() {
+    if (feedLineBlank_) {
+        scroller_->SetFeedText(std::string());
+    } else {
+        const HeadlineRotation::Headline next = rotation_.Next(headlines_, favourites_);
+        scroller_->SetFeedItem(next.item, next.colour);
+    }
+    scroller_->SetScrollSpeed(option_.scrollspeed);
+    if (option_.scrollstep > 0) scroller_->SetScrollStep(option_.scrollstep);
+    if (!scroller_->IsAnimating()) scroller_->StartAnimation(false);
+}
+
+void CTickerWnd::OnOpenItem(const RssItem& item) {
+    const QUrl url(QString::fromStdString(item.link), QUrl::StrictMode);
+    if (!item.link.empty() && IsWebLink(url)) QDesktopServices::openUrl(url);
+    scroller_->SetOpenList(0);
+}
+
+void CTickerWnd::OnMenuCommand(QAction* action) {
+    const int id = TickerMenu::IdOf(action);
+    if (id >= TickerMenu::kTransparency50 && id <= TickerMenu::kTransparency100) {
+        option_.transparent = TickerMenu::TransparencyPercent(id);
+        ApplyTransparency(option_.transparent);
+        option_.Save(kTickerOptionFile, dataFolder_);
+    } else if (id == TickerMenu::kNormalMode) {
+        SetNormalMode();
+    } else if (id == TickerMenu::kWideMode) {
+        SetWideMode();
+    } else if (id == TickerMenu::kTopmost) {
+        SetTopmost(action->isChecked());
+    } else if (id == TickerMenu::kHelp) {
+        QDesktopServices::openUrl(
+            QUrl(QStringLiteral("http://%1/flinder/partano2005/help/help.html")
+                     .arg(QLatin1String(ServiceHosts::kMakerWeb))));
+    } else if (id == TickerMenu::kExit) {
+        close();
+    }
+    // kOption: the option sheet is not part of this program yet.
+}
+
+void CTickerWnd::ShowMenu(const QPoint& globalPosition) {
+    busyState_ = kMenuOpen;
+    menu_->exec(globalPosition);
+    if (busyState_ == kMenuOpen) busyState_ = kIdle;
+}
+
+void CTickerWnd::SetNotificationSound(std::unique_ptr<NotificationSound> sound) {
+    sound_ = std::move(sound);
 }
 
 StripRect CTickerWnd::CurrentRect() const {
@@ -84,23 +245,30 @@ StripRect CTickerWnd::WorkArea() const {
 }
 
 void CTickerWnd::SetNormalMode() {
-    MoveTo(StripGeometry::Normal(CurrentRect(), WorkArea()));
+    MoveTo(StripGeometry::Normal(CurrentRect(), WorkArea()), false);
     option_.lcdSize = 1;
+    if (menu_) menu_->Action(TickerMenu::kNormalMode)->setChecked(true);
 }
 
 void CTickerWnd::SetWideMode() {
-    MoveTo(StripGeometry::Wide(CurrentRect(), WorkArea()));
+    MoveTo(StripGeometry::Wide(CurrentRect(), WorkArea()), true);
     option_.lcdSize = 2;
+    if (menu_) menu_->Action(TickerMenu::kWideMode)->setChecked(true);
 }
 
-void CTickerWnd::MoveTo(const StripRect& rect) {
+void CTickerWnd::MoveTo(const StripRect& rect, bool wide) {
     setGeometry(rect.left, rect.top, rect.width(), rect.height());
     setMask(StripShape(rect.width(), rect.height()));
+    if (scroller_) {
+        scroller_->setGeometry(StripGeometry::kScrollerLeft, StripGeometry::kScrollerTop,
+                               StripGeometry::ScrollerWidth(wide), StripGeometry::kScrollerHeight);
+    }
     update();
 }
 
 void CTickerWnd::SetTopmost(bool on) {
     option_.topmost = on ? 1 : 0;
+    if (menu_) menu_->Action(TickerMenu::kTopmost)->setChecked(on);
     const bool visible = isVisible();
     setWindowFlag(Qt::WindowStaysOnTopHint, on);
     if (visible) show();  // changing the flags hides a window
@@ -125,4 +293,20 @@ void CTickerWnd::paintEvent(QPaintEvent*) {
 void CTickerWnd::closeEvent(QCloseEvent* event) {
     Destroy();
     event->accept();
+}
+
+void CTickerWnd::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == timer_.timerId()) Tick();
+}
+
+void CTickerWnd::mousePressEvent(QMouseEvent* event) {
+    // The scroller takes its own clicks; anywhere else the strip is dragged.
+    if (event->button() == Qt::LeftButton && windowHandle()) windowHandle()->startSystemMove();
+}
+
+void CTickerWnd::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton &&
+        event->position().x() < StripGeometry::kMenuAreaWidth) {
+        ShowMenu(event->globalPosition().toPoint());
+    }
 }

@@ -1,26 +1,48 @@
 #pragma once
 
+#include <QBasicTimer>
 #include <QWidget>
+#include <memory>
 #include <string>
 
+#include "feeds/HttpOptions.h"
+#include "feeds/UpdateWorker.h"
+#include "storage/ItemList.h"
 #include "storage/ProgramFolders.h"
 #include "storage/SiteList.h"
 #include "storage/TickerOption.h"
+#include "ticker/WindowPostTarget.h"
+#include "ticker/core/HeadlineRotation.h"
 #include "ticker/core/StripGeometry.h"
+#include "ticker/core/TickerSchedule.h"
 
-// The strip on the desktop: owns the settings and subscriptions while the
-// program runs, loads them when it is created and saves them when it is
-// destroyed.
+class CScrollStaticRev2;
+class NotificationSound;
+class QAction;
+class TickerMenu;
+
+// The strip on the desktop and the hub of the running program: it owns the
+// settings, the subscriptions and the headline list, runs the update passes
+// on its half-second timer, hands the scroller one headline after another,
+// plays the sound on news, carries out the popup menu's commands, and saves
+// everything when it is destroyed.
 class CTickerWnd : public QWidget {
     Q_OBJECT
 public:
-    explicit CTickerWnd(std::string dataFolder = GetDataFolder());
+    // What the strip is doing besides scrolling; the timer starts nothing
+    // while it is not idle.
+    enum BusyState { kIdle = 0, kOptionSheetOpen = 1, kUpdateRunning = 2, kMenuOpen = 3 };
+
+    explicit CTickerWnd(std::string dataFolder = GetDataFolder(), HttpOptions http = {});
     ~CTickerWnd() override;
 
-    // Start-up: loads the files, applies topmost, transparency and size mode,
-    // and shows the strip at `rect` (screen pixels).
+    // Start-up: loads the files, creates the scroller, applies topmost,
+    // transparency and size mode, starts the first update pass (every feed
+    // fetched) and the half-second timer, and shows the strip at `rect`.
     bool Create(const StripRect& rect);
-    // Shutdown: saves the files, then reports finished(). Runs once.
+    // Shutdown: stops the timer, the sound and the update pass, saves the
+    // favourites, the site list and the settings, then reports finished().
+    // Runs once.
     void Destroy();
 
     void SetNormalMode();
@@ -29,9 +51,26 @@ public:
     // Opacity in percent (50 to 100).
     void ApplyTransparency(int percent);
 
+    // The half-second tick (the timer calls it).
+    void Tick();
+    // Starts an update pass over the favourites into the headline list.
+    void StartUpdate(bool checkModified);
+    // The popup menu at a global position, as a right click on the strip's
+    // left end opens it.
+    void ShowMenu(const QPoint& globalPosition);
+    // Replaces the notification sound (tests).
+    void SetNotificationSound(std::unique_ptr<NotificationSound> sound);
+
     const TickerOption& Options() const { return option_; }
     const SiteList& Favourites() const { return favourites_; }
     const SiteList& RegisteredSites() const { return registeredSites_; }
+    const ItemList& Headlines() const { return headlines_; }
+    const HeadlineRotation& Rotation() const { return rotation_; }
+    const TickerSchedule& Schedule() const { return schedule_; }
+    const UpdateWorker& Worker() const { return worker_; }
+    int Busy() const { return busyState_; }
+    CScrollStaticRev2* Scroller() const { return scroller_; }
+    TickerMenu* Menu() const { return menu_; }
     const std::string& DataFolder() const { return dataFolder_; }
     StripRect CurrentRect() const;
     StripRect WorkArea() const;
@@ -41,16 +80,38 @@ signals:
     void finished();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void MoveTo(const StripRect& rect);
+    void MoveTo(const StripRect& rect, bool wide);
+    void OnUpdateDone();
+    void OnNextHeadline();
+    void OnOpenItem(const RssItem& item);
+    void OnMenuCommand(QAction* action);
+    void ApplyScrollerOptions();
 
     std::string dataFolder_;
     SiteList favourites_;
     SiteList registeredSites_;
     TickerOption option_;
+    ItemList headlines_;
+    HeadlineRotation rotation_;
+    TickerSchedule schedule_;
+    std::unique_ptr<NotificationSound> sound_;
+    CScrollStaticRev2* scroller_ = nullptr;  // a child widget
+    TickerMenu* menu_ = nullptr;             // a child object
+    int busyState_ = kIdle;
+    bool blink_ = false;
+    bool feedLineBlank_ = false;
+    QBasicTimer timer_;
     bool created_ = false;
     bool destroyed_ = false;
+    // Declared last: the worker's thread ends before the rest goes away.
+    WindowPostTarget postTarget_{this};
+    UpdateWorker worker_;
 };

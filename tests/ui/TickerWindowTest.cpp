@@ -94,10 +94,19 @@ private slots:
             CTickerWnd ticker(Folder(dir));
             QVERIFY(ticker.Create(StripGeometry::Initial(ticker.WorkArea())));
             QVERIFY(ticker.Favourites().GetCount() > 0);
+            // The start-up pass asks every feed site for its date; no server answers.
+            QTRY_COMPARE(ticker.Busy(), int(CTickerWnd::kIdle));
             ticker.close();
         }
-        QCOMPARE(ReadFile(dir.filePath("subscription.rsssite")),
-                 ReadFile(fixtures + "edge-cases.expected.rsssite"));
+        // As written, except that every feed site now holds the date its server
+        // reported: none.
+        QByteArray expected;
+        for (QByteArray line : ReadFile(fixtures + "edge-cases.expected.rsssite").split('\n')) {
+            QList<QByteArray> fields = line.split('\t');
+            if (fields.size() == 10 && fields[0] == "0") fields[4] = "Invalid DateTime";
+            expected += fields.join('\t') + (line.isEmpty() ? "" : "\n");
+        }
+        QCOMPARE(ReadFile(dir.filePath("subscription.rsssite")), expected);
         // A file from the old Windows version comes back in UTF-8 with its names.
         const QByteArray cp932 = ReadFile(fixtures + "cp932.rsssite");
         const QByteArray rewritten = ReadFile(dir.filePath("regist.rsssite"));

@@ -5,7 +5,8 @@
 #include <QtTest>
 
 // Points HOME and the XDG folders at a fresh temporary folder, so that widget
-// tests never read or write the user's real files. Call before QApplication.
+// tests never read or write the user's real files, and sends every HTTP
+// request to a closed local port. Call before QApplication.
 QString PrepareUiTestEnvironment();
 
 // main() for a widget test class: a private home, then the QtTest run.

@@ -1,0 +1,169 @@
+// The strip's update cycle against a local feed server: what the feed line
+// shows, in which colour and order, when the sound plays and when the timer
+// starts a pass.
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "LoopbackServer.h"
+#include "UiTestEnvironment.h"
+#include "storage/Clock.h"
+#include "ticker/CScrollStaticRev2.h"
+#include "ticker/CTickerWnd.h"
+#include "ticker/NotificationSound.h"
+#include "ticker/TickerMenu.h"
+#include "ticker/core/SoundPlayer.h"
+
+namespace {
+
+// Counts the sounds started.
+class CountingPlayer : public SoundPlayer {
+public:
+    explicit CountingPlayer(int* plays) : plays_(plays) {}
+    void Stop() override {}
+    void Close() override {}
+    bool Open(const std::string&) override { return true; }
+    void Play() override { ++*plays_; }
+
+private:
+    int* plays_;
+};
+
+std::string Rss(const std::vector<std::pair<std::string, std::string>>& items) {
+    std::string doc = "<?xml version=\"1.0\"?><rss version=\"2.0\"><channel>";
+    for (const auto& [title, date] : items)
+        doc += "<item><title>" + title + "</title><pubDate>" + date + "</pubDate></item>";
+    return doc + "</channel></rss>";
+}
+
+}  // namespace
+
+class TickerUpdateTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<LoopbackServer> server_;
+    std::unique_ptr<ScopedProxyEnvironment> proxy_;
+    std::string feedA_;
+    int plays_ = 0;
+
+    std::unique_ptr<CTickerWnd> StartTicker() {
+        auto ticker = std::make_unique<CTickerWnd>(dir_->path().toStdString() + "/");
+        ticker->SetNotificationSound(
+            std::make_unique<NotificationSound>(std::make_unique<CountingPlayer>(&plays_)));
+        if (!ticker->Create(StripGeometry::Initial(ticker->WorkArea()))) return nullptr;
+        return ticker;
+    }
+
+    static bool PassOver(const CTickerWnd& ticker) {
+        return ticker.Busy() == CTickerWnd::kIdle && !ticker.Worker().IsRunning();
+    }
+
+    static void ShowNext(CTickerWnd& ticker) { emit ticker.Scroller()->tickerNextHeadline(); }
+
+private slots:
+    void init() {
+        Clock::SetFakeNow(DateTime::FromFields(2026, 12, 1, 12, 0, 0));
+        dir_ = std::make_unique<QTemporaryDir>();
+        proxy_ = std::make_unique<ScopedProxyEnvironment>();
+        server_ = std::make_unique<LoopbackServer>();
+        plays_ = 0;
+        // Site A: dates with offsets, site B: plain GMT dates.
+        feedA_ = Rss({{"A morning", "Mon, 30 Nov 2026 09:00:00 +0900"},
+                      {"A evening", "Mon, 30 Nov 2026 20:00:00 +0900"}});
+        server_->On("/a.xml", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(feedA_, "text/xml");
+        });
+        server_->Answer("/b.xml", 200, {},
+                        Rss({{"B noon", "Mon, 30 Nov 2026 12:00:00 GMT"},
+                             {"B night", "Mon, 30 Nov 2026 23:30:00 GMT"}}));
+        QFile favourites(dir_->filePath("subscription.rsssite"));
+        QVERIFY(favourites.open(QIODevice::WriteOnly));
+        const std::string lines =
+            "0\tSite A\t" + server_->Url("/a.xml") + "\tSite A.rssitem\t\t\tbe501e\t-1\t0\t0\r\n" +
+            "0\tSite B\t" + server_->Url("/b.xml") + "\tSite B.rssitem\t\t\t28a050\t-1\t1\t0\r\n";
+        favourites.write(lines.data(), static_cast<qint64>(lines.size()));
+        favourites.close();
+        QFile options(dir_->filePath("ticker.option"));
+        QVERIFY(options.open(QIODevice::WriteOnly));
+        options.write("<usesound>=\"1\"\r\n<sound>=\"/sounds/news.wav\"\r\n");
+    }
+
+    void cleanup() {
+        server_.reset();
+        proxy_.reset();
+        Clock::ResetNow();
+    }
+
+    void showsTheNewestHeadlineFirstInItsSitesColour() {
+        auto ticker = StartTicker();
+        QVERIFY(ticker);
+        QTRY_VERIFY(PassOver(*ticker));
+        QCOMPARE(ticker->Headlines().GetCount(), 4);
+        // A +0900 date is moved by its offset unless that would put it after now.
+        const char* order[] = {"A evening", "B night", "A morning", "B noon", "A evening"};
+        const std::uint32_t colours[] = {0x1E50BE, 0x50A028, 0x1E50BE, 0x50A028, 0x1E50BE};
+        for (int i = 0; i < 5; ++i) {
+            ShowNext(*ticker);
+            QCOMPARE(QString::fromStdString(ticker->Scroller()->GetFeedItem().title),
+                     QString(order[i]));
+            QCOMPARE(ticker->Scroller()->Model().FeedColour(), colours[i]);
+        }
+        QCOMPARE(ticker->Headlines().GetAt(0).date.Format(kSecondFormat),
+                 std::string("2026/12/01 05:00:00"));
+    }
+
+    void playsTheSoundOncePerNewerNewestItem() {
+        auto ticker = StartTicker();
+        QVERIFY(ticker);
+        QTRY_VERIFY(PassOver(*ticker));
+        QCOMPARE(plays_, 1);
+        ShowNext(*ticker);
+        ShowNext(*ticker);
+
+        ticker->StartUpdate(false);  // nothing new
+        QTRY_VERIFY(PassOver(*ticker));
+        QCOMPARE(plays_, 1);
+        QCOMPARE(ticker->Rotation().Cursor(), 2);  // the rotation goes on
+
+        feedA_ = Rss({{"A breaking", "Tue, 01 Dec 2026 08:00:00 +0900"}});
+        ticker->StartUpdate(false);
+        QTRY_VERIFY(PassOver(*ticker));
+        QCOMPARE(plays_, 2);
+        ShowNext(*ticker);
+        QCOMPARE(ticker->Scroller()->GetFeedItem().title, std::string("A breaking"));
+    }
+
+    void timerStartsPassesOnlyWhenIdleAndDue() {
+        auto ticker = StartTicker();
+        QVERIFY(ticker);
+        QTRY_VERIFY(PassOver(*ticker));
+        const std::size_t requests = server_->RequestCount();
+
+        ticker->Tick();  // not due yet
+        QVERIFY(PassOver(*ticker));
+
+        Clock::SetFakeNow(DateTime::FromFields(2026, 12, 1, 12, 16, 0));
+        bool startedWhileMenuOpen = true;
+        QTimer::singleShot(50, [&] {
+            QCOMPARE(ticker->Busy(), int(CTickerWnd::kMenuOpen));
+            ticker->Tick();
+            startedWhileMenuOpen =
+                ticker->Worker().IsRunning() || ticker->Busy() != CTickerWnd::kMenuOpen;
+            ticker->Menu()->close();
+        });
+        ticker->ShowMenu(QPoint(10, 10));
+        QVERIFY(!startedWhileMenuOpen);
+        QCOMPARE(server_->RequestCount(), requests);
+
+        ticker->Tick();  // idle and due: a periodic pass asks for Last-Modified only
+        QTRY_VERIFY(PassOver(*ticker));
+        QCOMPARE(server_->RequestCount(), requests + 2);
+        for (std::size_t i = requests; i < server_->RequestCount(); ++i)
+            QCOMPARE(server_->Requests()[i].method, std::string("HEAD"));
+    }
+};
+
+RSSSCRODA_UI_TEST_MAIN(TickerUpdateTest)
+#include "TickerUpdateTest.moc"
