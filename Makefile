@@ -16,9 +16,10 @@ build: setup
 run: build
 	@bash tools/run.sh $(BUILD)
 
+# The fuzzers run first, so that CTest's summary closes the output.
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@bash tools/run-fuzzers.sh
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 fuzz: setup
 	@bash tools/run-fuzzers.sh
