@@ -8,7 +8,7 @@ set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-build}" && pwd)
 demo="$build/demo"
-seconds=${DEMO_SECONDS:-18}
+seconds=${DEMO_SECONDS:-12}
 
 mkdir -p "$demo/runtime" "$demo/data" "$demo/config"
 chmod 700 "$demo/runtime"
@@ -51,6 +51,8 @@ pids+=($ticker)
 sleep "$seconds"
 shot="$build/screenshot.png"
 DISPLAY=$display QT_QPA_PLATFORM=xcb "$build/grab_screen" "$shot"
+# The bottom-right corner with the strip alone, as shown in the README.
+DISPLAY=$display QT_QPA_PLATFORM=xcb "$build/grab_screen" "$build/screenshot-strip.png" 836 736 444 64
 kill -TERM "$ticker"
 wait "$ticker" || true
-echo "Screenshot of the desktop with the ticker: $shot"
+echo "Screenshot of the desktop with the ticker: $shot (the strip alone: $build/screenshot-strip.png)"
