@@ -19,6 +19,7 @@
 #include "storage/TimeOfDayBand.h"
 #include "ticker/CScrollStaticRev2.h"
 #include "ticker/NotificationSound.h"
+#include "ticker/SystemFontRasterizer.h"
 #include "ticker/TickerMenu.h"
 #include "ticker/core/StripFace.h"
 
@@ -87,7 +88,11 @@ bool CTickerWnd::Create(const StripRect& rect) {
     connect(scroller_, &CScrollStaticRev2::tickerOpenItem, this, &CTickerWnd::OnOpenItem);
     scroller_->StartAnimation(true);
 
+    // The strip's own 9-point interface font, from the same Japanese faces.
+    const QFont uiFont(SystemFontRasterizer::ResolveFamily(QString()), 9);
+    setFont(uiFont);
     menu_ = new TickerMenu(this);
+    menu_->setFont(uiFont);
     connect(menu_, &QMenu::triggered, this, &CTickerWnd::OnMenuCommand);
 
     ApplyTransparency(option_.transparent);
