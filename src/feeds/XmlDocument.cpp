@@ -4,6 +4,8 @@
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 
+#include "XmlWalk.h"
+
 #include <climits>
 #include <mutex>
 
@@ -73,16 +75,8 @@ std::vector<XmlNode> XmlDocument::ElementsByTagName(std::string_view name) const
         colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
     const std::string_view local = colon == std::string_view::npos ? name : name.substr(colon + 1);
     xmlNode* root = doc_ ? xmlDocGetRootElement(doc_.get()) : nullptr;
-    xmlNode* n = root;
-    while (n) {
+    for (xmlNode* n = root; n; n = NextInPreOrder(n, root)) {
         if (n->type == XML_ELEMENT_NODE && HasQualifiedName(n, prefix, local)) out.emplace_back(n);
-        if (n->children && n->type == XML_ELEMENT_NODE) {
-            n = n->children;
-            continue;
-        }
-        while (n && !n->next && n != root) n = n->parent;
-        if (!n || n == root) break;
-        n = n->next;
     }
     return out;
 }

@@ -2,6 +2,8 @@
 
 #include <libxml/tree.h>
 
+#include "XmlWalk.h"
+
 namespace {
 
 const char* Chars(const xmlChar* text) {
@@ -68,20 +70,11 @@ std::string XmlNode::Text(std::size_t maxBytes) const {
         AppendCapped(out, node_->content, maxBytes);
         return out;
     }
-    // Iterative pre-order walk: deep documents must not exhaust the stack.
-    const xmlNode* n = node_->children;
-    while (n) {
+    // Entity references are not entered: their text is never expanded.
+    for (const xmlNode* n = NextInPreOrder(node_, node_); n; n = NextInPreOrder(n, node_)) {
         if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) {
             if (!AppendCapped(out, n->content, maxBytes)) break;
         }
-        // Entity references are not entered: their text is never expanded.
-        if (n->children && n->type == XML_ELEMENT_NODE) {
-            n = n->children;
-            continue;
-        }
-        while (n && !n->next && n != node_) n = n->parent;
-        if (!n || n == node_) break;
-        n = n->next;
     }
     return out;
 }

@@ -1,14 +1,6 @@
 #pragma once
 
-// A rectangle in the scroller's client pixels; right and bottom are exclusive.
-struct ScrollerRect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
+#include "PixelRect.h"
 
-    int width() const { return right - left; }
-    int height() const { return bottom - top; }
-    bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
-    bool operator==(const ScrollerRect&) const = default;
-};
+// A rectangle in the scroller's client pixels.
+using ScrollerRect = PixelRect;

@@ -1,17 +1,9 @@
 #pragma once
 
-// Placement of the strip on the desktop's work area. Rectangles are in screen
-// pixels with exclusive right and bottom edges.
-struct StripRect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
+#include "PixelRect.h"
 
-    int width() const { return right - left; }
-    int height() const { return bottom - top; }
-    bool operator==(const StripRect&) const = default;
-};
+// Placement of the strip on the desktop's work area, in screen pixels.
+using StripRect = PixelRect;
 
 namespace StripGeometry {
 
