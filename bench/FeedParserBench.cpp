@@ -3,35 +3,17 @@
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "BenchFeeds.h"
 #include "feeds/FeedParser.h"
 
 namespace {
 
 const std::string& Document() {
-    static const std::string doc = [] {
-        std::string d =
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\"><channel>"
-            "<title>Bench</title><link>http://example.jp/</link>\n";
-        char buffer[1024];
-        for (int i = 0; i < 5000; ++i) {
-            std::snprintf(buffer, sizeof buffer,
-                          "<item><title>見出し %d: 今日のできごと</title>"
-                          "<link>http://example.jp/articles/%d.html</link>"
-                          "<description><![CDATA[<p>本文 %d の要約です。%s</p>]]></description>"
-                          "<category>ニュース</category><author>desk@example.jp</author>"
-                          "<guid>http://example.jp/articles/%d.html</guid>"
-                          "<pubDate>Tue, %02d Jan 2006 %02d:%02d:%02d +0900</pubDate></item>\n",
-                          i, i, i, std::string(200, 'x').c_str(), i, 1 + i % 28, i % 24, i % 60,
-                          (i * 7) % 60);
-            d += buffer;
-        }
-        return d + "</channel></rss>\n";
-    }();
+    static const std::string doc = BenchFeeds::FiveThousandItemDocument();
     return doc;
 }
 

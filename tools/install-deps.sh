@@ -10,6 +10,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
     clang libclang-rt-14-dev
     xvfb xauth fonts-ipafont-gothic
+    python3-feedparser
 )
 
 missing=()

@@ -1,0 +1,156 @@
+// A whole update pass over 200 favourites served on 127.0.0.1: the start-up
+// pass that fetches every feed, against a periodic pass (CheckModified on)
+// where no server date moved. The feeds are those of BenchFeeds::MixedFeed:
+// 30 to 100 items, some in Shift_JIS or EUC-JP, two in three with a
+// Last-Modified date. The server runs in this process (cpp-httplib); proxy
+// variables are cleared so that nothing leaves the machine.
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BenchFeeds.h"
+#include "feeds/HttpClient.h"
+#include "feeds/MessageIds.h"
+#include "feeds/PostTarget.h"
+#include "feeds/UpdateWorker.h"
+#include "feeds/XmlDocument.h"
+
+namespace {
+
+constexpr int kFeedCount = 200;
+
+class FeedServer {
+public:
+    explicit FeedServer(const std::vector<BenchFeeds::Feed>& feeds) {
+        for (const BenchFeeds::Feed& feed : feeds) {
+            server_.Get("/" + feed.name, [&feed](const httplib::Request&, httplib::Response& res) {
+                if (!feed.lastModified.empty()) res.set_header("Last-Modified", feed.lastModified);
+                res.set_content(feed.body, "application/rss+xml");
+            });
+        }
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        for (int i = 0; i < 2000 && !server_.is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~FeedServer() {
+        server_.stop();
+        thread_.join();
+    }
+    std::string Url(const std::string& name) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + "/" + name;
+    }
+
+private:
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = -1;
+};
+
+// Lets the benchmark wait for the worker's done message.
+class DoneWaiter : public PostTarget {
+public:
+    void Post(std::uint32_t message, std::intptr_t, std::intptr_t) override {
+        if (message != MessageIds::kWorkerDone) return;
+        std::lock_guard lock(mutex_);
+        ++done_;
+        arrived_.notify_all();
+    }
+    void WaitForDone(int count) {
+        std::unique_lock lock(mutex_);
+        arrived_.wait(lock, [&] { return done_ >= count; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    int done_ = 0;
+};
+
+struct Environment {
+    std::vector<BenchFeeds::Feed> feeds = BenchFeeds::UpdatePassFeeds(kFeedCount);
+    std::unique_ptr<FeedServer> server;
+    int totalItems = 0;
+
+    Environment() {
+        for (const char* name :
+             {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+            ::unsetenv(name);
+        HttpClient::GlobalInit();
+        XmlDocument::InitializeLibrary();
+        server = std::make_unique<FeedServer>(feeds);
+        for (const BenchFeeds::Feed& feed : feeds) totalItems += feed.items;
+    }
+
+    SiteList Favourites() const {
+        SiteList sites("/nonexistent/");  // never loaded or saved here
+        for (const BenchFeeds::Feed& feed : feeds) {
+            RssSite site;
+            site.name = feed.siteName;
+            site.address = server->Url(feed.name);
+            site.path = feed.siteName + ".rssitem";
+            sites.Add(site);
+        }
+        return sites;
+    }
+};
+
+Environment& Shared() {
+    static Environment environment;
+    return environment;
+}
+
+void RunPass(SiteList& sites, ItemList& items, bool checkModified) {
+    DoneWaiter waiter;
+    UpdateWorker worker;
+    worker.siteList = &sites;
+    worker.itemList = &items;
+    worker.checkModified = checkModified;
+    worker.Start(&waiter);
+    waiter.WaitForDone(1);
+}
+
+// The first pass after start: every feed is asked for its date and fetched.
+void BM_UpdatePass_StartUp(benchmark::State& state) {
+    Environment& env = Shared();
+    for (auto _ : state) {
+        state.PauseTiming();
+        SiteList sites = env.Favourites();
+        ItemList items;
+        state.ResumeTiming();
+        RunPass(sites, items, /*checkModified=*/false);
+        state.PauseTiming();
+        if (items.GetCount() != env.totalItems) state.SkipWithError("items missing");
+        state.counters["items"] = items.GetCount();
+        sites = SiteList("/nonexistent/");
+        items = ItemList();
+        state.ResumeTiming();
+    }
+    state.counters["feeds"] = kFeedCount;
+}
+BENCHMARK(BM_UpdatePass_StartUp)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+
+// A later pass where nothing changed: one date request per feed, no fetch.
+void BM_UpdatePass_Periodic(benchmark::State& state) {
+    Environment& env = Shared();
+    SiteList sites = env.Favourites();
+    ItemList items;
+    RunPass(sites, items, false);
+    for (auto _ : state) {
+        RunPass(sites, items, /*checkModified=*/true);
+    }
+    if (items.GetCount() != env.totalItems) state.SkipWithError("items missing");
+    state.counters["items"] = items.GetCount();
+    state.counters["feeds"] = kFeedCount;
+}
+BENCHMARK(BM_UpdatePass_Periodic)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+
+}  // namespace
