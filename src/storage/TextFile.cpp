@@ -1,11 +1,15 @@
 #include "TextFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
+#include <memory>
+#include <string_view>
 #include <utility>
 
 #include "TextCodec.h"
@@ -46,6 +50,55 @@ bool WriteAll(int fd, const char* data, size_t size) {
     return true;
 }
 
+// A save writes "<name>.saving-XXXXXX" beside the file. A process killed in
+// the middle of a save leaves that file behind; the next successful save of
+// the same file removes such leftovers once they are clearly abandoned (a
+// save takes far less than this), so a save in progress elsewhere is spared.
+constexpr std::string_view kTempInfix = ".saving-";
+constexpr std::time_t kStaleTempSeconds = 10 * 60;
+
+struct CloseDir {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+bool IsTempName(std::string_view name, std::string_view prefix) {
+    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) return false;
+    for (const char c : name.substr(prefix.size())) {
+        const bool alnum =
+            (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (!alnum) return false;
+    }
+    return true;
+}
+
+// Removes our own stale "<name>.saving-XXXXXX" regular files beside `path`.
+void RemoveStaleTempFiles(const std::string& path) {
+    const auto slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string prefix =
+        path.substr(slash == std::string::npos ? 0 : slash + 1) + std::string(kTempInfix);
+    std::unique_ptr<DIR, CloseDir> dir(::opendir(folder.c_str()));
+    if (!dir) return;
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(dir.get())) {
+        if (!IsTempName(entry->d_name, prefix)) continue;
+        struct stat info {};
+        if (::fstatat(::dirfd(dir.get()), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
+        if (now - info.st_mtime < kStaleTempSeconds) continue;
+        ::unlinkat(::dirfd(dir.get()), entry->d_name, 0);
+    }
+}
+
+// Makes the rename itself durable, so a power loss after a save cannot bring
+// the old file back.
+void SyncFolderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.IsOpen()) ::fsync(dir.get());
+}
+
 std::string WithCrLf(const std::string& text) {
     std::string out;
     out.reserve(text.size() + text.size() / 16 + 2);
@@ -63,7 +116,7 @@ namespace TextFile {
 std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd.IsOpen()) return std::nullopt;
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
 
     std::string bytes;
@@ -98,19 +151,21 @@ std::vector<std::string> DecodeLines(std::string bytes) {
 }
 
 bool WriteAtomically(const std::string& path, const std::string& text, LineEnds lineEnds) {
-    std::string tempPath = path + ".XXXXXX";
+    std::string tempPath = path + std::string(kTempInfix) + "XXXXXX";
     FileDescriptor fd(::mkostemp(tempPath.data(), O_CLOEXEC));
     if (!fd.IsOpen()) return false;
 
-    struct stat old{};
+    struct stat old {};
     const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
     const std::string data = lineEnds == LineEnds::CrLf ? WithCrLf(text) : text;
-    const bool written = ::fchmod(fd.get(), mode) == 0 && WriteAll(fd.get(), data.data(), data.size()) &&
-                         ::fsync(fd.get()) == 0;
+    const bool written = ::fchmod(fd.get(), mode) == 0 &&
+                         WriteAll(fd.get(), data.data(), data.size()) && ::fsync(fd.get()) == 0;
     if (!fd.Close() || !written || std::rename(tempPath.c_str(), path.c_str()) != 0) {
         ::unlink(tempPath.c_str());
         return false;
     }
+    SyncFolderOf(path);
+    RemoveStaleTempFiles(path);
     return true;
 }
 

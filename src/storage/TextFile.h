@@ -24,6 +24,9 @@ std::vector<std::string> DecodeLines(std::string bytes);
 // Writes the text, by default with every "\n" turned into CR LF. The text goes to a new
 // file beside the target, which then replaces the target in one rename, so
 // the old file stays whole when anything fails. False when nothing was saved.
+// A successful save also removes temporary files of this file that an
+// earlier save, killed half-way, left behind ("<name>.saving-XXXXXX", ten
+// minutes old or more).
 bool WriteAtomically(const std::string& path, const std::string& text,
                      LineEnds lineEnds = LineEnds::CrLf);
 
