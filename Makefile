@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup build run test fuzz bench clean
+.PHONY: all setup build run test fuzz sanitize bench clean
 
 all: build
 
@@ -16,16 +16,23 @@ build: setup
 run: build
 	@bash tools/run.sh $(BUILD)
 
-# The fuzzers run first, so that CTest's summary closes the output.
+# The fuzzers and the sanitizer builds run first, so that CTest's summary
+# closes the output.
 test: build
 	@bash tools/run-fuzzers.sh
+	@bash tools/run-sanitizers.sh
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 fuzz: setup
 	@bash tools/run-fuzzers.sh
 
+# AddressSanitizer + UndefinedBehaviorSanitizer over every test (build-asan/),
+# ThreadSanitizer over the threaded ones (build-tsan/).
+sanitize: setup
+	@bash tools/run-sanitizers.sh
+
 bench: build
 	@bash tools/run-benchmarks.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) build-fuzz
+	rm -rf $(BUILD) build-fuzz build-asan build-tsan

@@ -55,7 +55,7 @@ TEST(TickerOption, LoadRules) {
          [](auto& o) { return o.interval == 30 && o.weatherArea == "全地域"; }},
         {"NUL bytes", std::string("<interval>=\"3\0\"\n<lcd-size>=\"2\"", 30),
          [](auto& o) { return o.interval == 15 && o.lcdSize == 2; }},
-        {"binary garbage", std::string("\x00\xff\xfe<\x81>=\"\x01\x02", 12),
+        {"binary garbage", std::string("\x00\xff\xfe<\x81>=\"\x01\x02", 10),
          [](auto& o) { return o == TickerOption(); }},
     };
     for (const Case& c : cases) EXPECT_TRUE(c.holds(LoadText(c.text))) << c.name;
