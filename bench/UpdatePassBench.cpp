@@ -111,10 +111,11 @@ Environment& Shared() {
 void RunPass(SiteList& sites, ItemList& items, bool checkModified) {
     DoneWaiter waiter;
     UpdateWorker worker;
-    worker.siteList = &sites;
-    worker.itemList = &items;
-    worker.checkModified = checkModified;
-    worker.Start(&waiter);
+    UpdateWorker::Pass pass;
+    pass.siteList = &sites;
+    pass.itemList = &items;
+    pass.checkModified = checkModified;
+    worker.Start(&waiter, pass);
     waiter.WaitForDone(1);
 }
 

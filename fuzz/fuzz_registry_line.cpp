@@ -27,7 +27,7 @@ void CheckLookups(const SiteList& list) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::string> lines =
-        TextFile::DecodeLines(std::string(reinterpret_cast<const char*>(data), size));
+        TextFile::DecodeLines(std::string(reinterpret_cast<const char*>(data), size)).lines;
     SiteList list("");
     list.ReadLines(lines);
 
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // What was written reads again without trouble.
     SiteList reread("");
-    reread.ReadLines(TextFile::DecodeLines(list.FormatLines()));
+    reread.ReadLines(TextFile::DecodeLines(list.FormatLines()).lines);
     if (reread.GetCount() > list.GetCount()) __builtin_trap();
     return 0;
 }

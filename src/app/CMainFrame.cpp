@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-CMainFrame::CMainFrame() {
+CMainFrame::CMainFrame() : ticker_(DataFolders::ForThisProgram()) {
     setWindowTitle(QStringLiteral("RssScroda"));
     connect(&ticker_, &CTickerWnd::finished, this, &CMainFrame::finished);
 }
@@ -12,7 +12,6 @@ bool CMainFrame::Create() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return false;
     const QRect area = screen->availableGeometry();
-    const StripRect workArea{area.x(), area.y(), area.x() + area.width(),
-                             area.y() + area.height()};
+    const StripRect workArea{area.x(), area.y(), area.x() + area.width(), area.y() + area.height()};
     return ticker_.Create(StripGeometry::Initial(workArea));
 }

@@ -3,20 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-
+#include "storage/FileSystem.h"
 #include "storage/ProgramFolders.h"
 #include "storage/TextFile.h"
 
 namespace {
 
 constexpr const char* kEntryName = "PartanoFlinder";
-
-std::string ExecutablePath() {
-    char buffer[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
-}
 
 // A path as one quoted argument of an Exec line of a desktop entry.
 std::string QuoteExecArgument(const std::string& path) {
@@ -43,7 +36,7 @@ std::string StartupEntryPath() {
 
 bool IsStartupRegistered() {
     const std::string path = StartupEntryPath();
-    struct stat st{};
+    struct stat st {};
     return !path.empty() && ::stat(path.c_str(), &st) == 0;
 }
 
@@ -55,15 +48,14 @@ bool RegisterStartup(bool on) {
 
     const std::string exe = ExecutablePath();
     if (exe.empty()) return false;
-    const std::string folder = path.substr(0, path.rfind('/'));
-    const std::string parent = folder.substr(0, folder.rfind('/'));
-    if (::mkdir(parent.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (!CreateDirectoriesFor(path)) return false;
     const std::string entry =
         "[Desktop Entry]\n"
         "Type=Application\n"
         "Name=RssScroda\n"
-        "Exec=" + QuoteExecArgument(exe) + "\n"
+        "Exec=" +
+        QuoteExecArgument(exe) +
+        "\n"
         "Terminal=false\n"
         "X-GNOME-Autostart-enabled=true\n";
     return TextFile::WriteAtomically(path, entry, TextFile::LineEnds::Lf);

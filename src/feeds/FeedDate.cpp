@@ -2,11 +2,12 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <ctime>
 #include <limits>
 #include <string>
 #include <vector>
 
-#include "storage/Clock.h"
 #include "storage/NumberText.h"
 
 namespace {
@@ -14,22 +15,48 @@ namespace {
 constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-// Longest representable time-zone span, in days.
-constexpr double kMaxSpanDays = 3615897.0;
+// Zone names whose offsets from UTC are fixed by definition, in hours east.
+struct NamedZone {
+    std::string_view name;
+    int hours;
+};
+constexpr std::array<NamedZone, 13> kNamedZones = {{{"UT", 0},
+                                                    {"GMT", 0},
+                                                    {"UTC", 0},
+                                                    {"Z", 0},
+                                                    {"EST", -5},
+                                                    {"EDT", -4},
+                                                    {"CST", -6},
+                                                    {"CDT", -5},
+                                                    {"MST", -7},
+                                                    {"MDT", -6},
+                                                    {"PST", -8},
+                                                    {"PDT", -7},
+                                                    {"JST", 9}}};
 
-// A time-zone offset as the readers collect it. The flags are only ever set;
-// a later offset in the same text replaces the span but keeps the flags.
-struct Offset {
-    bool present = false;
-    bool negative = false;
-    double days = 0.0;
-    bool valid = true;
+// 1970-01-01 in DateTime's count of days.
+constexpr std::int64_t kUnixEpochDay = 25569;
+
+// The zone a date was written in, as the readers find it.
+struct Zone {
+    enum class Kind { None, Offset, Unreadable };
+    Kind kind = Kind::None;
+    int seconds = 0;  // east of UTC
+
+    static Zone East(int seconds) { return {Kind::Offset, seconds}; }
+    static Zone Unreadable() { return {Kind::Unreadable, 0}; }
 };
 
-void SetSpan(Offset& offset, int hours, int minutes, int seconds) {
-    const double days = seconds / 86400.0 + minutes / 1440.0 + hours / 24.0;
-    offset.days = days;
-    offset.valid = days >= -kMaxSpanDays && days <= kMaxSpanDays;
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    }
+    return true;
 }
 
 // Splits at any of `separators`; runs of them count as one and leading ones
@@ -81,40 +108,6 @@ void ReadDateFields(std::string_view text, int& year, int& month, int& day) {
     year = f.year;
     month = f.month;
     day = f.day;
-}
-
-// "+hhmm" or "-hhmm"; any other zone leaves the offset at zero, and one
-// without a sign leaves it unused.
-Offset ReadRfc822Zone(std::string zone) {
-    Offset offset;
-    if (const std::size_t plus = zone.find('+'); plus != std::string::npos) {
-        offset.present = true;
-        zone.erase(plus, 1);
-    }
-    if (const std::size_t minus = zone.find('-'); minus != std::string::npos) {
-        offset.present = true;
-        offset.negative = true;
-        zone.erase(minus, 1);
-    }
-    int hours = 0;
-    int minutes = 0;
-    if (zone.size() == 4) {
-        hours = ParseDecimal(std::string_view(zone).substr(0, 2));
-        minutes = ParseDecimal(std::string_view(zone).substr(2, 2));
-    }
-    SetSpan(offset, hours, minutes, 0);
-    return offset;
-}
-
-// Moves the date by the offset unless that would put it later than now: a
-// recent item whose offset was applied the wrong way round keeps the time as
-// written. An offset that could not be read spoils the date.
-DateTime ApplyOffset(const DateTime& date, const Offset& offset) {
-    if (!offset.present) return date;
-    if (!offset.valid) return DateTime::Invalid();
-    const DateTime adjusted = date.AddDays(offset.negative ? -offset.days : offset.days);
-    if (adjusted > Clock::Now()) return date;
-    return adjusted;
 }
 
 // A cursor over the fixed forms of ParseTimeText.
@@ -171,6 +164,54 @@ private:
     std::size_t pos_ = 0;
 };
 
+// The text after an offset's sign: hhmm, hh, or a clock h:mm[:ss] as ParseTimeText reads it,
+// with hours up to 23.
+bool ReadOffsetSeconds(std::string_view text, int& seconds) {
+    int hours = 0, minutes = 0, secs = 0;
+    Scanner digits(text);
+    const bool compact = digits.Number(2, 2, hours) &&
+                         (digits.AtEnd() || (digits.Number(2, 2, minutes) && digits.AtEnd()));
+    if (!compact && !ReadClockFields(text, hours, minutes, secs)) return false;
+    if (hours > 23 || minutes > 59) return false;
+    seconds = hours * 3600 + minutes * 60 + secs;
+    return true;
+}
+
+// The fifth token of an RFC 822 date: a signed offset ("+0900", "+09:00") or a zone name
+// from kNamedZones. Anything else, an offset that cannot be read included, is no zone: the
+// date stays as written, as it always did for this reader.
+Zone ReadRfc822Zone(std::string_view token) {
+    if (!token.empty() && (token[0] == '+' || token[0] == '-')) {
+        int seconds = 0;
+        if (!ReadOffsetSeconds(token.substr(1), seconds)) return {};
+        return Zone::East(token[0] == '-' ? -seconds : seconds);
+    }
+    for (const NamedZone& zone : kNamedZones) {
+        if (EqualsIgnoringCase(token, zone.name)) return Zone::East(zone.hours * 3600);
+    }
+    return {};
+}
+
+// The wall-clock time `date` of `zone` as the machine's local time at that instant, so that
+// the same text gives the same value whenever it is read. The C library applies the local
+// zone's rules (daylight saving included); a result outside the years 100 to 9999 is invalid.
+DateTime ToLocalTime(const DateTime& date, const Zone& zone) {
+    if (zone.kind == Zone::Kind::None) return date;
+    if (zone.kind == Zone::Kind::Unreadable) return DateTime::Invalid();
+    DateTime::Fields f;
+    if (!date.ToFields(f)) return DateTime::Invalid();
+    // Midnight of a valid date is a whole number of days, negative before 1899-12-30.
+    const auto day = static_cast<std::int64_t>(DateTime::FromFields(f.year, f.month, f.day).days());
+    const std::int64_t utc =
+        (day - kUnixEpochDay) * 86400 + f.hour * 3600 + f.minute * 60 + f.second - zone.seconds;
+    // Only a 32-bit time_t can fall short of the years 100 to 9999.
+    if (utc < std::numeric_limits<std::time_t>::min() ||
+        utc > std::numeric_limits<std::time_t>::max()) {
+        return DateTime::Invalid();
+    }
+    return DateTime::FromLocalTime(static_cast<std::time_t>(utc));
+}
+
 }  // namespace
 
 DateTime ParseFeedDate(std::string_view text) {
@@ -187,21 +228,21 @@ DateTime ParseRfc822Date(std::string_view text) {
     }
     const std::vector<std::string> tokens = SplitTokens(text, ", ", 5);
     int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
-    Offset offset;
+    Zone zone;
     if (tokens.size() > 0) day = ParseDecimal(tokens[0]);
     if (tokens.size() > 1) month = MonthNumber(tokens[1]);
     if (tokens.size() > 2) year = ParseDecimal(tokens[2]);
     if (tokens.size() > 3) ReadClockFields(tokens[3], hour, minute, second);
-    if (tokens.size() > 4) offset = ReadRfc822Zone(tokens[4]);
+    if (tokens.size() > 4) zone = ReadRfc822Zone(tokens[4]);
 
     const DateTime date =
-        ApplyOffset(DateTime::FromFields(year, month, day, hour, minute, second), offset);
+        ToLocalTime(DateTime::FromFields(year, month, day, hour, minute, second), zone);
     return NormalizeDateTime(date, !date.IsValid());
 }
 
 DateTime ParseW3cDate(std::string_view text) {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    Offset offset;
+    Zone zone;  // the last one in the text counts
     for (std::string token : SplitTokens(text, ",T ", std::numeric_limits<std::size_t>::max())) {
         if (token.find(':') != std::string::npos) {
             // The offset follows a "+", or else a "-".
@@ -212,19 +253,23 @@ DateTime ParseW3cDate(std::string_view text) {
                 negative = sign != std::string::npos;
             }
             if (sign != std::string::npos) {
-                offset.present = true;
-                if (negative) offset.negative = true;
-                int h = 0, m = 0, s = 0;
-                if (ReadClockFields(std::string_view(token).substr(sign + 1), h, m, s)) {
-                    SetSpan(offset, h, m, s);
-                } else {
-                    offset.valid = false;
-                }
+                int seconds = 0;
+                zone = ReadOffsetSeconds(std::string_view(token).substr(sign + 1), seconds)
+                           ? Zone::East(negative ? -seconds : seconds)
+                           : Zone::Unreadable();
                 token.erase(sign);
             }
             // Fractions of a second are dropped.
+            std::string fraction;
             if (const std::size_t dot = token.find('.'); dot != std::string::npos) {
+                fraction = token.substr(dot);
                 token.erase(dot);
+            }
+            // Without an offset, a "Z" after the seconds or their fraction is UTC (the clock
+            // reader itself skips it).
+            if (sign == std::string::npos && ((!token.empty() && token.back() == 'Z') ||
+                                              (!fraction.empty() && fraction.back() == 'Z'))) {
+                zone = Zone::East(0);
             }
             ReadClockFields(token, hour, minute, second);
         } else if (token.find('-') != std::string::npos) {
@@ -232,7 +277,7 @@ DateTime ParseW3cDate(std::string_view text) {
         }
     }
     const DateTime date =
-        ApplyOffset(DateTime::FromFields(year, month, day, hour, minute, second), offset);
+        ToLocalTime(DateTime::FromFields(year, month, day, hour, minute, second), zone);
     return NormalizeDateTime(date, !date.IsValid());
 }
 

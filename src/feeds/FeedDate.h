@@ -6,8 +6,14 @@
 
 // Readers of the publication dates found in feed items. None of them fails
 // loudly: a text they cannot read gives an invalid DateTime. The same text
-// always gives the same value for the same "now" (Clock::Now()), because the
-// date, formatted to the minute, identifies an item already seen.
+// always gives the same value, whenever it is read, because the date,
+// formatted to the minute, identifies an item already seen.
+//
+// A date written with a zone is converted to the machine's local time at that
+// instant (the C library's TZ rules, daylight saving included): the written
+// wall-clock time minus the zone's offset is UTC. A date without a zone, or
+// with a zone name not listed below, stays as written. A result outside the
+// years 100 to 9999 is invalid.
 
 // Picks the reader: the RFC 822 reader when one of the English month
 // abbreviations "Jan" ... "Dec" occurs anywhere in the text (case-sensitive),
@@ -17,16 +23,20 @@ DateTime ParseFeedDate(std::string_view text);
 // «Tue, 10 Jan 2006 12:34:56 +0900»: everything up to the first comma is
 // dropped, the rest is split at commas and blanks and read by position (day,
 // exact month abbreviation, year, clock, zone; further tokens are ignored).
-// Only a signed four-character zone ("+hhmm", "-hhmm") moves the date; named
-// zones leave it as written. An adjusted date later than now is discarded in
-// favour of the date as written.
+// The zone is a signed offset "+hhmm", "+hh:mm" (also "+hh" and "+h:mm[:ss]"),
+// or one of the names with fixed offsets, in any case: UT, GMT, UTC, Z (+0000),
+// EST -5, EDT -4, CST -6, CDT -5, MST -7, MDT -6, PST -8, PDT -7, JST +9.
+// Anything else in that place, an offset that cannot be read included, leaves
+// the date as written.
 DateTime ParseRfc822Date(std::string_view text);
 
 // «2006-01-10T12:34:56.789+09:00»: split at commas, "T" and blanks; a token
-// with ":" is the clock (with an optional "+hh:mm"/"-hh:mm" offset and a
+// with ":" is the clock (with an optional offset after "+" or "-", and a
 // fraction of a second, which is dropped), else a token with "-" is the
-// calendar date. The offset is applied as in the RFC 822 reader; an offset
-// that cannot be read makes the date invalid.
+// calendar date. The offset is "hh:mm", "h:mm", "hh:mm:ss", "hhmm" or "hh"
+// (hours up to 23); a clock ending in "Z" without an offset is UTC. An offset
+// that cannot be read makes the date invalid. When several clock tokens carry
+// a zone, the last one counts.
 DateTime ParseW3cDate(std::string_view text);
 
 // Reads the clock and calendar pieces of the readers above, and the dates the

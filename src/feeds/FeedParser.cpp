@@ -87,13 +87,13 @@ void FeedParser::Detect() {
     if (!attribute("xmlns:content").empty()) hasContent_ = true;
 }
 
-bool FeedParser::FetchFeed(const std::string& url, RssSite& site, ItemList& list, bool withImages) {
-    DateTime server = site.lastModified;
-    http_.RefreshLastModified(url, server);
-    if (site.lastModified.IsValid() && server.IsValid() && site.lastModified < server)
-        site.lastModified = NormalizeDateTime(server, false);
+bool FeedParser::FetchFeed(const std::string& url, RssSite& site, ItemList& list, bool withImages,
+                           const std::optional<DateTime>& serverDate) {
+    const DateTime server = serverDate ? *serverDate : http_.QueryLastModified(url);
     if (!LoadAndDetect(url)) return false;
-    site.lastModified = NormalizeDateTime(server, false);
+    DateTime stored = site.lastModified;
+    HttpClient::FoldLastModified(stored, server);
+    site.lastModified = NormalizeDateTime(stored, !stored.IsValid());
     MergeLoadedDocument(site, list, withImages);
     return true;
 }

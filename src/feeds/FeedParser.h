@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,11 +25,15 @@ public:
     // The same for a document already in memory.
     bool LoadAndDetectBytes(std::string_view bytes);
 
-    // Refreshes the site's Last-Modified date from the server, loads the
-    // document and merges its items into `list` (an item already present by
-    // title and minute is skipped), then its channel images when asked. True
-    // when the document was loaded and recognised, whatever it held.
-    bool FetchFeed(const std::string& url, RssSite& site, ItemList& list, bool withImages);
+    // Loads the document and merges its items into `list` (an item already
+    // present by title and minute is skipped), then its channel images when
+    // asked. True when the document was loaded and recognised, whatever it
+    // held; only then does the site take the server's Last-Modified date
+    // (`serverDate` when the caller has just asked for it, else a HEAD
+    // request asks), unless its own date is later. A failed fetch changes
+    // nothing, so the next pass tries again.
+    bool FetchFeed(const std::string& url, RssSite& site, ItemList& list, bool withImages,
+                   const std::optional<DateTime>& serverDate = std::nullopt);
     // Merges the document loaded last (LoadAndDetect* returned true).
     void MergeLoadedDocument(const RssSite& site, ItemList& list, bool withImages) const;
 

@@ -1,62 +1,15 @@
 #include "HttpClient.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
-
-#include "CreateDirectories.h"
 #include "CurlEasy.h"
+#include "storage/AtomicFile.h"
+#include "storage/FileSystem.h"
 
 namespace {
 
-// A new file beside `target` that replaces it on Commit and disappears
-// otherwise, so a failed transfer never leaves a truncated copy.
-class PartFile {
-public:
-    explicit PartFile(const std::string& target) : target_(target), temp_(target + ".XXXXXX") {
-        fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
-        created_ = fd_ >= 0;
-    }
-    ~PartFile() {
-        if (fd_ >= 0) ::close(fd_);
-        if (created_ && !committed_) ::unlink(temp_.c_str());
-    }
-    PartFile(const PartFile&) = delete;
-    PartFile& operator=(const PartFile&) = delete;
-
-    bool IsOpen() const { return fd_ >= 0; }
-
-    bool Write(std::string_view bytes) {
-        while (!bytes.empty()) {
-            const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                return false;
-            }
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        }
-        return true;
-    }
-
-    // Puts the complete file in place of the target.
-    bool Commit() {
-        const bool written = ::fchmod(fd_, 0644) == 0 && ::fsync(fd_) == 0;
-        const bool closed = ::close(fd_) == 0;
-        fd_ = -1;
-        committed_ = written && closed && std::rename(temp_.c_str(), target_.c_str()) == 0;
-        return committed_;
-    }
-
-private:
-    std::string target_;
-    std::string temp_;
-    int fd_ = -1;
-    bool created_ = false;
-    bool committed_ = false;
-};
+// A download in progress is written to "<file>.part-XXXXXX" beside its file.
+constexpr std::string_view kPartInfix = ".part-";
 
 bool FileExists(const std::string& path) {
     struct stat info {};
@@ -110,13 +63,13 @@ bool HttpClient::DownloadFile(const std::string& path, const std::string& url,
     if (path.empty() || url.empty()) return false;
 
     std::string newLastModified;
-    std::optional<PartFile> part;
+    std::optional<AtomicFile> part;
     bool fileFailed = false;
     auto onHeaders = [&](const CurlEasy& response) {
         if (response.status() != 200) return false;
         newLastModified = response.Header("last-modified").value_or("");
         if (newLastModified == lastModified && FileExists(path)) return false;  // current
-        if (!CreateDirectoriesFor(path) || !part.emplace(path).IsOpen()) {
+        if (!CreateDirectoriesFor(path) || !part.emplace(path, kPartInfix).IsOpen()) {
             fileFailed = true;
             return false;
         }
@@ -128,7 +81,10 @@ bool HttpClient::DownloadFile(const std::string& path, const std::string& url,
     switch (
         request.Perform(url, CurlEasy::Method::Get, options_.maxImageBytes, onHeaders, onBody)) {
         case CurlEasy::Outcome::Declined:
-            return !fileFailed;  // another status, or the copy is current
+            // Another status, or the copy is current; either way nothing of
+            // an earlier download killed half-way is needed any more.
+            if (!fileFailed) RemoveStaleTempFiles(path, kPartInfix);
+            return !fileFailed;
         case CurlEasy::Outcome::Failed:
             return false;
         case CurlEasy::Outcome::Complete:

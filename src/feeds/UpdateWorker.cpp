@@ -1,6 +1,5 @@
 #include "UpdateWorker.h"
 
-#include "FeedDate.h"
 #include "FeedParser.h"
 #include "HttpClient.h"
 #include "KeywordSearch.h"
@@ -11,52 +10,58 @@ UpdateWorker::~UpdateWorker() {
     Stop();
 }
 
+bool UpdateWorker::Start(PostTarget* window, const Pass& pass, bool startSuspended) {
+    return StartWith(
+        window, [&] { pass_ = pass; }, startSuspended);
+}
+
+bool UpdateWorker::NeedsFetch(const DateTime& stored, const DateTime& server) {
+    return !(stored.IsValid() && server.IsValid() && stored >= server);
+}
+
 void UpdateWorker::Run() {
-    Post(MessageIds::kWorkerStart, withImages ? 1 : 2);
-    if (siteList && itemList) {
+    Post(MessageIds::kWorkerStart, pass_.withImages ? 1 : 2);
+    if (pass_.siteList && pass_.itemList) {
         HttpOptions http = http_;
         http.stop = StopFlag();  // a stop request also ends a hung transfer
         FeedParser parser(http);
-        for (int i = 0; i < siteList->GetCount() && !StopRequested(); ++i)
+        for (int i = 0; i < pass_.siteList->GetCount() && !StopRequested(); ++i)
             CheckSite(i, http, parser);
         // The images and the order are brought up to date even after a stop.
         RefreshImages(http);
-        itemList->SortNewestFirst();
+        pass_.itemList->SortNewestFirst();
     }
     FinishPass();
 }
 
 void UpdateWorker::CheckSite(int index, const HttpOptions& http, FeedParser& parser) {
-    RssSite site = siteList->GetAt(index);
+    RssSite site = pass_.siteList->GetAt(index);
     if ((site.kind & 0xFF) == RssSite::kKeyword) {
-        KeywordSearch(http, itemList, site);
+        KeywordSearch(http, pass_.itemList, site);
         return;
     }
     if (site.IsFolder()) return;
 
-    DateTime server;  // 0.0 until the server says otherwise
-    HttpClient(http).RefreshLastModified(site.address, server);
-    const bool moved =
-        site.lastModified.IsValid() && server.IsValid() && site.lastModified < server;
-    if (checkModified && !moved) return;
-    // The new date is kept even when the fetch below fails.
-    site.lastModified = NormalizeDateTime(server, false);
-    siteList->SetAt(index, site);
+    // Asked once per pass; the fetch below takes the same answer.
+    const DateTime server = HttpClient(http).QueryLastModified(site.address);
+    if (pass_.checkModified && !NeedsFetch(site.lastModified, server)) return;
 
-    if (!withImages) {
-        parser.FetchFeed(site.address, site, *itemList, false);
-        return;
-    }
-    for (int attempt = 0; attempt < kImageFeedAttempts && !StopRequested(); ++attempt) {
-        if (parser.FetchFeed(site.address, site, *itemList, true)) break;
+    const int attempts = pass_.withImages ? kImageFeedAttempts : 1;
+    for (int attempt = 0; attempt < attempts && !StopRequested(); ++attempt) {
+        if (parser.FetchFeed(site.address, site, *pass_.itemList, pass_.withImages, server)) {
+            // Only a feed that was fetched and read moves its date forward.
+            pass_.siteList->SetAt(index, site);
+            return;
+        }
     }
 }
 
 void UpdateWorker::RefreshImages(const HttpOptions& http) {
     const HttpClient client(http);
-    for (int i = 0; i < itemList->GetImageCount(); ++i) {
-        FeedImage image = itemList->GetImageAt(i);
+    ItemList& items = *pass_.itemList;
+    for (int i = 0; i < items.GetImageCount(); ++i) {
+        FeedImage image = items.GetImageAt(i);
         if (client.DownloadFile(image.localFile, image.url, image.lastModified))
-            itemList->SetImageAt(i, image);
+            items.SetImageAt(i, image);
     }
 }

@@ -5,21 +5,38 @@
 #include "storage/ItemList.h"
 #include "storage/SiteList.h"
 
+class FeedParser;
+
 // One update pass over a site list: keyword subscriptions run their search,
-// folders are skipped, and every feed site whose Last-Modified date moved
-// forward (or every one, without CheckModified) is fetched and merged into the
-// item list. Then the channel images are refreshed and the list is sorted
-// newest first. The lists belong to the pass from Start to its done message.
+// folders are skipped, and every feed site is fetched and merged into the
+// item list, unless the pass checks Last-Modified dates and the server's
+// date is not later than the stored one. Then the channel images are
+// refreshed and the list is sorted newest first. The lists belong to the
+// pass from Start to its done message.
 class UpdateWorker : public WorkerThread {
 public:
+    // What one pass works on; handed to Start as one value, so a pass never
+    // sees the parameters of the next one.
+    struct Pass {
+        SiteList* siteList = nullptr;
+        ItemList* itemList = nullptr;
+        bool withImages = false;    // up to four attempts per feed, images parsed and downloaded
+        bool checkModified = true;  // skip feeds whose server date has not moved forward
+    };
+
     explicit UpdateWorker(HttpOptions http = {});
     ~UpdateWorker() override;
 
-    // Set before Start; the pass reads them.
-    bool withImages = false;    // up to four attempts per feed, images parsed and downloaded
-    bool checkModified = true;  // fetch only feeds whose Last-Modified moved forward
-    SiteList* siteList = nullptr;
-    ItemList* itemList = nullptr;
+    // Starts a pass over `pass` (see WorkerThread::Start).
+    bool Start(PostTarget* window, const Pass& pass, bool startSuspended = false);
+    // The pass started last.
+    const Pass& CurrentPass() const { return pass_; }
+
+    // Whether a pass that checks dates fetches a feed: unless both dates are
+    // valid and the stored one is not earlier. A server that sends no date,
+    // or a stored date that is invalid (the server could not be reached at
+    // the last fetch), always means a fetch, so a feed never stays stale.
+    static bool NeedsFetch(const DateTime& stored, const DateTime& server);
 
     // Fetch attempts per feed with images.
     static constexpr int kImageFeedAttempts = 4;
@@ -28,8 +45,9 @@ protected:
     void Run() override;
 
 private:
-    void CheckSite(int index, const HttpOptions& http, class FeedParser& parser);
+    void CheckSite(int index, const HttpOptions& http, FeedParser& parser);
     void RefreshImages(const HttpOptions& http);
 
     HttpOptions http_;
+    Pass pass_;
 };

@@ -9,10 +9,12 @@ WorkerThread::~WorkerThread() {
     Stop();
 }
 
-bool WorkerThread::Start(PostTarget* window, bool startSuspended) {
+bool WorkerThread::StartWith(PostTarget* window, const std::function<void()>& adopt,
+                             bool startSuspended) {
     const int state = GetState();
     if (state == kRunning || state == kSuspended) return false;
     Join();  // an earlier pass must be over before a new one touches its lists
+    if (adopt) adopt();
     window_ = window;
     stopRequested_ = false;
     state_ = startSuspended ? kSuspended : kRunning;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <thread>
 
 #include "MessageIds.h"
@@ -26,7 +27,9 @@ public:
 
     // Starts a new pass; false while one is running or suspended. Waits for
     // an earlier thread (one that was asked to stop) to end first.
-    bool Start(PostTarget* window, bool startSuspended = false);
+    bool Start(PostTarget* window, bool startSuspended = false) {
+        return StartWith(window, {}, startSuspended);
+    }
     // Lets a suspended start run.
     void Resume();
     // Asks the pass to stop and waits until its thread has ended.
@@ -47,6 +50,11 @@ protected:
     virtual void OnBegin() {}
     virtual void Run() = 0;
     virtual void OnEnd() {}
+
+    // Start, with `adopt` run once the earlier thread has ended and before the
+    // new one begins: the place to take over the new pass's parameters, which
+    // the old thread may still have been reading.
+    bool StartWith(PostTarget* window, const std::function<void()>& adopt, bool startSuspended);
 
     void Post(std::uint32_t message, std::intptr_t wParam = 0, std::intptr_t lParam = 0);
     bool StopRequested() const { return GetState() == kStopRequested; }

@@ -1,12 +1,11 @@
 #include "ProgramFolders.h"
 
+#include "FileSystem.h"
+
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <vector>
 
 namespace {
 
@@ -29,22 +28,10 @@ std::string XdgFolder(const char* name, const char* homeRelative) {
     return WithSlash(home) + homeRelative;
 }
 
-bool MakeFolders(const std::string& folder) {
-    for (size_t pos = 1; pos <= folder.size(); ++pos) {
-        if (pos != folder.size() && folder[pos] != '/') continue;
-        const std::string part = folder.substr(0, pos);
-        if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string GetProgramFolder() {
-    std::vector<char> buffer(4096);
-    const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-    if (n <= 0) return "./";
-    const std::string exe(buffer.data(), static_cast<size_t>(n));
+    const std::string exe = ExecutablePath();
     const size_t slash = exe.rfind('/');
     return slash == std::string::npos ? "./" : exe.substr(0, slash + 1);
 }
@@ -61,13 +48,6 @@ std::string GetSponsorFolder() {
     return base ? *base + "RssPartano/RSS_Sponsor/" : std::string();
 }
 
-std::string GetUserConfigFolder() { return XdgFolder("XDG_CONFIG_HOME", ".config/"); }
-
-std::string GetDataFolder() {
-    const std::string program = GetProgramFolder();
-    if (::access(program.c_str(), W_OK) == 0) return program;
-    const std::string config = GetUserConfigFolder();
-    if (config.empty()) return program;
-    const std::string folder = config + "RssScroda/";
-    return MakeFolders(folder) ? folder : program;
+std::string GetUserConfigFolder() {
+    return XdgFolder("XDG_CONFIG_HOME", ".config/");
 }

@@ -21,10 +21,5 @@ std::optional<std::string> GetSpecialFolderPath(int folderId);
 // local application data folder. Empty when that folder is unknown.
 std::string GetSponsorFolder();
 
-// The folder of "ticker.option" and the two registry files: the program folder
-// when it is writable (a portable copy keeps its settings beside it), else
-// "RssScroda/" in the user's configuration folder, created when missing.
-std::string GetDataFolder();
-
 // The user's configuration folder ($XDG_CONFIG_HOME, else ~/.config), with "/".
 std::string GetUserConfigFolder();

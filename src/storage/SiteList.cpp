@@ -22,9 +22,9 @@ int Lookup(const std::unordered_map<std::string, int>& index, std::string_view k
 
 SiteList::SiteList(std::string baseFolder) : baseFolder_(std::move(baseFolder)) {}
 
-bool SiteList::Load(const std::string& fileName) {
-    if (loading_ != kIdle || fileName.empty()) return false;
-    const auto lines = TextFile::ReadLines(baseFolder_ + fileName);
+bool SiteList::LoadFile(const std::string& path) {
+    if (loading_ != kIdle || path.empty() || path.back() == '/') return false;
+    const auto lines = TextFile::ReadLines(path);
     if (!lines) return false;
     ReadLines(*lines);
     return true;
@@ -39,9 +39,9 @@ void SiteList::ReadLines(const std::vector<std::string>& lines) {
     loading_ = previous;
 }
 
-bool SiteList::Save(const std::string& fileName) const {
-    if (loading_ != kIdle || fileName.empty()) return false;
-    return TextFile::WriteAtomically(baseFolder_ + fileName, FormatLines());
+bool SiteList::SaveFile(const std::string& path) const {
+    if (loading_ != kIdle || path.empty() || path.back() == '/') return false;
+    return TextFile::WriteAtomically(path, FormatLines());
 }
 
 std::string SiteList::FormatLines() const {

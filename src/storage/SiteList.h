@@ -5,7 +5,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "ProgramFolders.h"
 #include "RssSite.h"
 
 // The favourites or the site list: entries in list order, one per feed
@@ -16,7 +15,8 @@
 // interface leaves the list alone until the pass has ended.
 class SiteList {
 public:
-    explicit SiteList(std::string baseFolder = GetDataFolder());
+    // `baseFolder` ends in "/"; Load and Save name files in it.
+    explicit SiteList(std::string baseFolder = {});
     SiteList(const SiteList&) = default;
     SiteList& operator=(const SiteList&) = default;
     virtual ~SiteList() = default;
@@ -24,13 +24,16 @@ public:
     // Adds the entries of base folder + `fileName` to those present, then
     // sorts the list by order. False (list unchanged) when the list is being
     // loaded, the name is empty or the file cannot be read.
-    bool Load(const std::string& fileName);
+    bool Load(const std::string& fileName) { return LoadFile(baseFolder_ + fileName); }
+    // The same with a full path.
+    bool LoadFile(const std::string& path);
     // Takes the entries of the lines of a registry file, as Load does.
     void ReadLines(const std::vector<std::string>& lines);
     // Rewrites base folder + `fileName` with every entry in list order. False
     // (old file untouched) when the list is being loaded, the name is empty or
     // the file could not be written.
-    bool Save(const std::string& fileName) const;
+    bool Save(const std::string& fileName) const { return SaveFile(baseFolder_ + fileName); }
+    bool SaveFile(const std::string& path) const;
     // The text Save writes (with "\n" line ends).
     std::string FormatLines() const;
 

@@ -23,6 +23,32 @@ private:
     iconv_t cd_;
 };
 
+// The length of the valid UTF-8 sequence at `p` (shortest form, no
+// surrogates, at most U+10FFFF), or 0 when the bytes there are not one.
+std::size_t Utf8SequenceLength(const unsigned char* p, const unsigned char* end) {
+    const unsigned char c = *p;
+    if (c < 0x80) return 1;
+    int extra;
+    unsigned min;
+    unsigned cp;
+    if ((c & 0xE0) == 0xC0) {
+        extra = 1, min = 0x80, cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        extra = 2, min = 0x800, cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        extra = 3, min = 0x10000, cp = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (end - p <= extra) return 0;
+    for (int i = 1; i <= extra; ++i) {
+        if ((p[i] & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return static_cast<std::size_t>(extra) + 1;
+}
+
 }  // namespace
 
 namespace TextCodec {
@@ -31,32 +57,32 @@ bool IsValidUtf8(std::string_view text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const auto* end = p + text.size();
     while (p < end) {
-        const unsigned char c = *p;
-        if (c < 0x80) {
+        const std::size_t n = Utf8SequenceLength(p, end);
+        if (n == 0) return false;
+        p += n;
+    }
+    return true;
+}
+
+Utf8Repair RepairUtf8(std::string_view text) {
+    Utf8Repair out;
+    out.text.reserve(text.size());
+    const auto* begin = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* p = begin;
+    const auto* end = p + text.size();
+    while (p < end) {
+        const std::size_t n = Utf8SequenceLength(p, end);
+        if (n == 0) {
+            out.text += "\xEF\xBF\xBD";  // U+FFFD
+            ++out.invalidBytes;
             ++p;
             continue;
         }
-        int extra;
-        unsigned min;
-        unsigned cp;
-        if ((c & 0xE0) == 0xC0) {
-            extra = 1, min = 0x80, cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2, min = 0x800, cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3, min = 0x10000, cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (end - p <= extra) return false;
-        for (int i = 1; i <= extra; ++i) {
-            if ((p[i] & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (p[i] & 0x3F);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        p += extra + 1;
+        if (n > 1) ++out.validMultibyte;
+        out.text.append(text.substr(static_cast<std::size_t>(p - begin), n));
+        p += n;
     }
-    return true;
+    return out;
 }
 
 std::string Convert(std::string_view text, const char* from, const char* to, bool* ok) {
@@ -90,8 +116,12 @@ std::string Convert(std::string_view text, const char* from, const char* to, boo
     return out;
 }
 
-std::string Cp932ToUtf8(std::string_view text) { return Convert(text, "CP932", "UTF-8"); }
+std::string Cp932ToUtf8(std::string_view text) {
+    return Convert(text, "CP932", "UTF-8");
+}
 
-std::string Utf8ToCp932(std::string_view text) { return Convert(text, "UTF-8", "CP932"); }
+std::string Utf8ToCp932(std::string_view text) {
+    return Convert(text, "UTF-8", "CP932");
+}
 
 }  // namespace TextCodec

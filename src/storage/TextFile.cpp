@@ -1,103 +1,36 @@
 #include "TextFile.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <ctime>
-#include <memory>
 #include <string_view>
 #include <utility>
 
+#include "AtomicFile.h"
 #include "TextCodec.h"
 
 namespace {
+
+constexpr std::string_view kTempInfix = ".saving-";
 
 // Owns a POSIX file descriptor.
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() { Close(); }
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
 
     int get() const { return fd_; }
     bool IsOpen() const { return fd_ >= 0; }
-    bool Close() {
-        if (fd_ < 0) return true;
-        const int r = ::close(fd_);
-        fd_ = -1;
-        return r == 0;
-    }
 
 private:
     int fd_;
 };
-
-bool WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// A save writes "<name>.saving-XXXXXX" beside the file. A process killed in
-// the middle of a save leaves that file behind; the next successful save of
-// the same file removes such leftovers once they are clearly abandoned (a
-// save takes far less than this), so a save in progress elsewhere is spared.
-constexpr std::string_view kTempInfix = ".saving-";
-constexpr std::time_t kStaleTempSeconds = 10 * 60;
-
-struct CloseDir {
-    void operator()(DIR* dir) const { ::closedir(dir); }
-};
-
-bool IsTempName(std::string_view name, std::string_view prefix) {
-    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) return false;
-    for (const char c : name.substr(prefix.size())) {
-        const bool alnum =
-            (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        if (!alnum) return false;
-    }
-    return true;
-}
-
-// Removes our own stale "<name>.saving-XXXXXX" regular files beside `path`.
-void RemoveStaleTempFiles(const std::string& path) {
-    const auto slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const std::string prefix =
-        path.substr(slash == std::string::npos ? 0 : slash + 1) + std::string(kTempInfix);
-    std::unique_ptr<DIR, CloseDir> dir(::opendir(folder.c_str()));
-    if (!dir) return;
-    const std::time_t now = std::time(nullptr);
-    while (const dirent* entry = ::readdir(dir.get())) {
-        if (!IsTempName(entry->d_name, prefix)) continue;
-        struct stat info {};
-        if (::fstatat(::dirfd(dir.get()), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
-        if (now - info.st_mtime < kStaleTempSeconds) continue;
-        ::unlinkat(::dirfd(dir.get()), entry->d_name, 0);
-    }
-}
-
-// Makes the rename itself durable, so a power loss after a save cannot bring
-// the old file back.
-void SyncFolderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.IsOpen()) ::fsync(dir.get());
-}
 
 std::string WithCrLf(const std::string& text) {
     std::string out;
@@ -107,6 +40,22 @@ std::string WithCrLf(const std::string& text) {
         out += c;
     }
     return out;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        const bool last = end == std::string::npos;
+        if (last) end = text.size();
+        size_t len = end - start;
+        if (len > 0 && text[start + len - 1] == '\r') --len;
+        lines.emplace_back(text, start, len);
+        if (last) break;
+        start = end + 1;
+    }
+    return lines;
 }
 
 }  // namespace
@@ -128,45 +77,42 @@ std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
         bytes.append(buffer, static_cast<size_t>(n));
     }
     if (bytes.size() > kMaxReadBytes) bytes.resize(kMaxReadBytes);
-    return DecodeLines(std::move(bytes));
+    std::string original = bytes;
+    DecodedText decoded = DecodeLines(std::move(bytes));
+    if (decoded.encoding == Encoding::DamagedUtf8) {
+        // Kept before anything can save over the file; a folder that cannot
+        // be written is never saved into either.
+        AtomicFile copy(path + kDamagedSuffix, kTempInfix);
+        if (copy.Write(original)) copy.Commit();
+    }
+    return std::move(decoded.lines);
 }
 
-std::vector<std::string> DecodeLines(std::string bytes) {
+DecodedText DecodeLines(std::string bytes) {
     if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-    if (!TextCodec::IsValidUtf8(bytes)) bytes = TextCodec::Cp932ToUtf8(bytes);
-
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < bytes.size()) {
-        size_t end = bytes.find('\n', start);
-        const bool last = end == std::string::npos;
-        if (last) end = bytes.size();
-        size_t len = end - start;
-        if (len > 0 && bytes[start + len - 1] == '\r') --len;
-        lines.emplace_back(bytes, start, len);
-        if (last) break;
-        start = end + 1;
+    DecodedText out;
+    if (TextCodec::IsValidUtf8(bytes)) {
+        out.lines = SplitLines(bytes);
+        return out;
     }
-    return lines;
+    TextCodec::Utf8Repair repaired = TextCodec::RepairUtf8(bytes);
+    bool cp932 = false;
+    std::string converted = TextCodec::Convert(bytes, "CP932", "UTF-8", &cp932);
+    // Japanese text in CP932 forms almost no valid UTF-8 sequences; UTF-8
+    // text with a stray byte forms many.
+    if (cp932 && repaired.validMultibyte <= repaired.invalidBytes) {
+        out.lines = SplitLines(converted);
+        out.encoding = Encoding::Cp932;
+    } else {
+        out.lines = SplitLines(repaired.text);
+        out.encoding = Encoding::DamagedUtf8;
+    }
+    return out;
 }
 
 bool WriteAtomically(const std::string& path, const std::string& text, LineEnds lineEnds) {
-    std::string tempPath = path + std::string(kTempInfix) + "XXXXXX";
-    FileDescriptor fd(::mkostemp(tempPath.data(), O_CLOEXEC));
-    if (!fd.IsOpen()) return false;
-
-    struct stat old {};
-    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    const std::string data = lineEnds == LineEnds::CrLf ? WithCrLf(text) : text;
-    const bool written = ::fchmod(fd.get(), mode) == 0 &&
-                         WriteAll(fd.get(), data.data(), data.size()) && ::fsync(fd.get()) == 0;
-    if (!fd.Close() || !written || std::rename(tempPath.c_str(), path.c_str()) != 0) {
-        ::unlink(tempPath.c_str());
-        return false;
-    }
-    SyncFolderOf(path);
-    RemoveStaleTempFiles(path);
-    return true;
+    AtomicFile file(path, kTempInfix);
+    return file.Write(lineEnds == LineEnds::CrLf ? WithCrLf(text) : text) && file.Commit();
 }
 
 }  // namespace TextFile

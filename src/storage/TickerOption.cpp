@@ -64,9 +64,8 @@ void StoreValue(TickerOption& option, const OptionKey& key, const std::string& v
 
 }  // namespace
 
-bool TickerOption::Load(const std::string& fileName, const std::string& folder) {
-    if (fileName.empty()) return false;
-    const auto lines = TextFile::ReadLines(folder + fileName);
+bool TickerOption::LoadFile(const std::string& path) {
+    const auto lines = TextFile::ReadLines(path);
     if (!lines) return false;
     ReadLines(*lines);
     return true;
@@ -84,8 +83,7 @@ void TickerOption::ReadLines(const std::vector<std::string>& lines) {
     if (interval < kMinInterval) interval = kMinInterval;
 }
 
-bool TickerOption::Save(const std::string& fileName, const std::string& folder) {
-    if (fileName.empty()) return false;
+bool TickerOption::SaveFile(const std::string& path) {
     if (interval < kMinInterval) interval = kMinInterval;
     oneline = true;
     std::string text;
@@ -99,7 +97,7 @@ bool TickerOption::Save(const std::string& fileName, const std::string& folder) 
         }
         text.append("\"\n");
     }
-    return TextFile::WriteAtomically(folder + fileName, text);
+    return TextFile::WriteAtomically(path, text);
 }
 
 void TickerOption::Apply(const TickerOption& other) {

@@ -50,12 +50,8 @@ bool IsWebLink(const QUrl& url) {
 
 }  // namespace
 
-CTickerWnd::CTickerWnd(std::string dataFolder, HttpOptions http)
-    : dataFolder_(std::move(dataFolder)),
-      favourites_(dataFolder_),
-      registeredSites_(dataFolder_),
-      sound_(std::make_unique<NotificationSound>()),
-      worker_(http) {
+CTickerWnd::CTickerWnd(DataFolders folders, HttpOptions http)
+    : folders_(std::move(folders)), sound_(std::make_unique<NotificationSound>()), worker_(http) {
     setWindowTitle(QStringLiteral("RSS Scroda"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     worker_.SetDoneMessage(MessageIds::kUpdateDone);
@@ -67,9 +63,9 @@ CTickerWnd::~CTickerWnd() {
 }
 
 bool CTickerWnd::Create(const StripRect& rect) {
-    favourites_.Load(kFavouritesFile);
-    registeredSites_.Load(kSiteListFile);
-    option_.Load(kTickerOptionFile, dataFolder_);
+    favourites_.LoadFile(folders_.PathToRead(kFavouritesFile));
+    registeredSites_.LoadFile(folders_.PathToRead(kSiteListFile));
+    option_.LoadFile(folders_.PathToRead(kTickerOptionFile));
     option_.startup = IsStartupRegistered() ? 1 : 0;
     schedule_.ScheduleNextCheck(Clock::Now(), option_.interval);
 
@@ -83,7 +79,11 @@ bool CTickerWnd::Create(const StripRect& rect) {
                            StripGeometry::ScrollerWidth(false), StripGeometry::kScrollerHeight);
     scroller_->SetFontName(QString::fromStdString(option_.font));
     scroller_->SetBackColor(static_cast<std::uint32_t>(option_.backColor));
-    ApplyScrollerOptions();
+    // Speed and step stay 0 until the first headline: no frame timer runs
+    // yet, so the end of the first pass shows its newest headline at once.
+    scroller_->SetAntialiasLevel(option_.antialiaslevel);
+    scroller_->SetEffectStyle(option_.efxStyle);
+    scroller_->SetSiteNameDisplay(option_.sitenameDisp != 0);
     connect(scroller_, &CScrollStaticRev2::tickerNextHeadline, this, &CTickerWnd::OnNextHeadline);
     connect(scroller_, &CScrollStaticRev2::tickerOpenItem, this, &CTickerWnd::OnOpenItem);
     scroller_->StartAnimation(true);
@@ -114,14 +114,6 @@ bool CTickerWnd::Create(const StripRect& rect) {
     return true;
 }
 
-void CTickerWnd::ApplyScrollerOptions() {
-    scroller_->SetAntialiasLevel(option_.antialiaslevel);
-    scroller_->SetEffectStyle(option_.efxStyle);
-    scroller_->SetSiteNameDisplay(option_.sitenameDisp != 0);
-    if (option_.scrollstep > 0) scroller_->SetScrollStep(option_.scrollstep);
-    scroller_->SetScrollSpeed(option_.scrollspeed);
-}
-
 void CTickerWnd::Destroy() {
     if (!created_ || destroyed_) return;
     destroyed_ = true;
@@ -131,32 +123,39 @@ void CTickerWnd::Destroy() {
     // The pass must be over before the lists it writes are saved; a stop ends
     // its transfers at once.
     worker_.Stop();
-    favourites_.Save(kFavouritesFile);
-    registeredSites_.Save(kSiteListFile);
-    option_.Save(kTickerOptionFile, dataFolder_);
+    favourites_.SaveFile(folders_.PathToWrite(kFavouritesFile));
+    registeredSites_.SaveFile(folders_.PathToWrite(kSiteListFile));
+    option_.SaveFile(folders_.PathToWrite(kTickerOptionFile));
     hide();
     emit finished();
 }
 
 void CTickerWnd::StartUpdate(bool checkModified) {
-    worker_.siteList = &favourites_;
-    worker_.itemList = &headlines_;
-    worker_.withImages = false;
-    worker_.checkModified = checkModified;
+    UpdateWorker::Pass pass;
+    pass.siteList = &favourites_;
+    pass.itemList = &headlines_;
+    pass.withImages = false;
+    pass.checkModified = checkModified;
     feedLineBlank_ = true;
-    busyState_ = kUpdateRunning;
+    passPending_ = true;
     // A pass that could not start leaves the strip idle, so that a later
     // tick tries again instead of waiting for a done message that never comes.
-    if (!worker_.Start(&postTarget_)) {
+    if (!worker_.Start(&postTarget_, pass)) {
         feedLineBlank_ = false;
-        busyState_ = kIdle;
+        passPending_ = false;
     }
+}
+
+int CTickerWnd::Busy() const {
+    if (passPending_) return kUpdateRunning;
+    if (menuOpen_) return kMenuOpen;
+    return kIdle;
 }
 
 void CTickerWnd::Tick() {
     TickerSchedule::Inputs in;
     in.anyWorkerRunning = worker_.IsRunning();
-    in.busyState = busyState_;
+    in.busyState = Busy();
     in.timeBackcolor = option_.timeBackcolor != 0;
     in.interval = option_.interval;
     in.tickerWorkerRunning = worker_.IsRunning();
@@ -183,7 +182,7 @@ void CTickerWnd::OnUpdateDone() {
     headlines_.ClearDescriptions();
     if (rotation_.TakeOver(headlines_) && option_.usesound && sound_) sound_->Play(option_.sound);
     if (scroller_ && !scroller_->IsAnimating()) OnNextHeadline();
-    busyState_ = kIdle;
+    passPending_ = false;
     schedule_.ScheduleNextCheck(Clock::Now(), option_.interval);
 }
 
@@ -210,7 +209,7 @@ void CTickerWnd::OnMenuCommand(QAction* action) {
     if (id >= TickerMenu::kTransparency50 && id <= TickerMenu::kTransparency100) {
         option_.transparent = TickerMenu::TransparencyPercent(id);
         ApplyTransparency(option_.transparent);
-        option_.Save(kTickerOptionFile, dataFolder_);
+        option_.SaveFile(folders_.PathToWrite(kTickerOptionFile));
     } else if (id == TickerMenu::kNormalMode) {
         SetNormalMode();
     } else if (id == TickerMenu::kWideMode) {
@@ -228,9 +227,9 @@ void CTickerWnd::OnMenuCommand(QAction* action) {
 }
 
 void CTickerWnd::ShowMenu(const QPoint& globalPosition) {
-    busyState_ = kMenuOpen;
+    menuOpen_ = true;
     menu_->exec(globalPosition);
-    if (busyState_ == kMenuOpen) busyState_ = kIdle;
+    menuOpen_ = false;
 }
 
 void CTickerWnd::SetNotificationSound(std::unique_ptr<NotificationSound> sound) {

@@ -7,8 +7,8 @@
 
 #include "feeds/HttpOptions.h"
 #include "feeds/UpdateWorker.h"
+#include "storage/DataFolders.h"
 #include "storage/ItemList.h"
-#include "storage/ProgramFolders.h"
 #include "storage/SiteList.h"
 #include "storage/TickerOption.h"
 #include "ticker/WindowPostTarget.h"
@@ -33,7 +33,7 @@ public:
     // while it is not idle.
     enum BusyState { kIdle = 0, kOptionSheetOpen = 1, kUpdateRunning = 2, kMenuOpen = 3 };
 
-    explicit CTickerWnd(std::string dataFolder = GetDataFolder(), HttpOptions http = {});
+    explicit CTickerWnd(DataFolders folders, HttpOptions http = {});
     ~CTickerWnd() override;
 
     // Start-up: loads the files, creates the scroller, applies topmost,
@@ -68,10 +68,12 @@ public:
     const HeadlineRotation& Rotation() const { return rotation_; }
     const TickerSchedule& Schedule() const { return schedule_; }
     const UpdateWorker& Worker() const { return worker_; }
-    int Busy() const { return busyState_; }
+    // The busy state the timer sees: the option sheet first, then a pass
+    // waiting for its done message, then the menu; kIdle when none.
+    int Busy() const;
     CScrollStaticRev2* Scroller() const { return scroller_; }
     TickerMenu* Menu() const { return menu_; }
-    const std::string& DataFolder() const { return dataFolder_; }
+    const DataFolders& Folders() const { return folders_; }
     StripRect CurrentRect() const;
     StripRect WorkArea() const;
 
@@ -93,9 +95,8 @@ private:
     void OnNextHeadline();
     void OnOpenItem(const RssItem& item);
     void OnMenuCommand(QAction* action);
-    void ApplyScrollerOptions();
 
-    std::string dataFolder_;
+    DataFolders folders_;
     SiteList favourites_;
     SiteList registeredSites_;
     TickerOption option_;
@@ -105,7 +106,10 @@ private:
     std::unique_ptr<NotificationSound> sound_;
     CScrollStaticRev2* scroller_ = nullptr;  // a child widget
     TickerMenu* menu_ = nullptr;             // a child object
-    int busyState_ = kIdle;
+    // Separate marks, so that the menu closing cannot end a pass's wait for
+    // its done message (nor the done message end the menu's).
+    bool menuOpen_ = false;
+    bool passPending_ = false;
     bool blink_ = false;
     bool feedLineBlank_ = false;
     QBasicTimer timer_;

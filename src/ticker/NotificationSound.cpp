@@ -1,9 +1,9 @@
 #include "ticker/NotificationSound.h"
 
-#include "ticker/QtSoundPlayer.h"
+#include "ticker/PcmSoundPlayer.h"
 #include "ticker/core/SoundDecision.h"
 
-NotificationSound::NotificationSound() : player_(std::make_unique<QtSoundPlayer>()) {}
+NotificationSound::NotificationSound() : player_(std::make_unique<PcmSoundPlayer>()) {}
 
 NotificationSound::NotificationSound(std::unique_ptr<SoundPlayer> player)
     : player_(std::move(player)) {}

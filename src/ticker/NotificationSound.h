@@ -9,7 +9,7 @@
 // new sound ends the one before, and a missing file is silent.
 class NotificationSound {
 public:
-    // Plays through Qt Multimedia.
+    // Plays through the default audio output (PcmSoundPlayer).
     NotificationSound();
     // Plays through `player` (tests).
     explicit NotificationSound(std::unique_ptr<SoundPlayer> player);

@@ -356,14 +356,15 @@ TEST_P(HostileNetworkTest, WholePassEndsInTimeKeepsGoodItemsAndTouchesNothingEls
     RecordingPostTarget target;
     UpdateWorker worker(http);
     worker.SetDoneMessage(MessageIds::kUpdateDone);
-    worker.siteList = &favourites;
-    worker.itemList = &items;
-    worker.withImages = withImages;
-    worker.checkModified = false;  // the start-up pass: every feed is fetched
+    UpdateWorker::Pass pass;
+    pass.siteList = &favourites;
+    pass.itemList = &items;
+    pass.withImages = withImages;
+    pass.checkModified = false;  // the start-up pass: every feed is fetched
 
     const auto bound = PassBound(withImages);
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(worker.Start(&target));
+    ASSERT_TRUE(worker.Start(&target, pass));
     const bool done = target.WaitFor(MessageIds::kUpdateDone, 1, bound);
     const auto elapsed = std::chrono::steady_clock::now() - start;
     worker.Stop();

@@ -4,6 +4,9 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "LoopbackServer.h"
 #include "UiTestEnvironment.h"
@@ -49,7 +52,8 @@ private:
     int plays_ = 0;
 
     std::unique_ptr<CTickerWnd> StartTicker() {
-        auto ticker = std::make_unique<CTickerWnd>(dir_->path().toStdString() + "/");
+        auto ticker = std::make_unique<CTickerWnd>(
+            DataFolders(dir_->path().toStdString() + "/", {}, /*programWritable=*/true));
         ticker->SetNotificationSound(
             std::make_unique<NotificationSound>(std::make_unique<CountingPlayer>(&plays_)));
         if (!ticker->Create(StripGeometry::Initial(ticker->WorkArea()))) return nullptr;
@@ -63,6 +67,12 @@ private:
     static void ShowNext(CTickerWnd& ticker) { emit ticker.Scroller()->tickerNextHeadline(); }
 
 private slots:
+    void initTestCase() {
+        // Feed dates are shown in the machine's local time; fix it to Japan's.
+        qputenv("TZ", "JST-9");
+        tzset();
+    }
+
     void init() {
         Clock::SetFakeNow(DateTime::FromFields(2026, 12, 1, 12, 0, 0));
         dir_ = std::make_unique<QTemporaryDir>();
@@ -75,7 +85,7 @@ private slots:
         server_->On("/a.xml", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(feedA_, "text/xml");
         });
-        server_->Answer("/b.xml", 200, {},
+        server_->Answer("/b.xml", 200, {{"Last-Modified", "Mon, 30 Nov 2026 23:30:00 GMT"}},
                         Rss({{"B noon", "Mon, 30 Nov 2026 12:00:00 GMT"},
                              {"B night", "Mon, 30 Nov 2026 23:30:00 GMT"}}));
         QFile favourites(dir_->filePath("subscription.rsssite"));
@@ -101,17 +111,18 @@ private slots:
         QVERIFY(ticker);
         QTRY_VERIFY(PassOver(*ticker));
         QCOMPARE(ticker->Headlines().GetCount(), 4);
-        // A +0900 date is moved by its offset unless that would put it after now.
-        const char* order[] = {"A evening", "B night", "A morning", "B noon", "A evening"};
-        const std::uint32_t colours[] = {0x1E50BE, 0x50A028, 0x1E50BE, 0x50A028, 0x1E50BE};
+        // Dates in local (Japan) time: the +0900 ones as written, GMT ones 9 hours on.
+        const char* order[] = {"B night", "B noon", "A evening", "A morning", "B night"};
+        const std::uint32_t colours[] = {0x50A028, 0x50A028, 0x1E50BE, 0x1E50BE, 0x50A028};
+        // The newest is on the line as soon as the pass ends; the rest follow.
         for (int i = 0; i < 5; ++i) {
-            ShowNext(*ticker);
+            if (i > 0) ShowNext(*ticker);
             QCOMPARE(QString::fromStdString(ticker->Scroller()->GetFeedItem().title),
                      QString(order[i]));
             QCOMPARE(ticker->Scroller()->Model().FeedColour(), colours[i]);
         }
         QCOMPARE(ticker->Headlines().GetAt(0).date.Format(kSecondFormat),
-                 std::string("2026/12/01 05:00:00"));
+                 std::string("2026/12/01 08:30:00"));
     }
 
     void playsTheSoundOncePerNewerNewestItem() {
@@ -125,9 +136,9 @@ private slots:
         ticker->StartUpdate(false);  // nothing new
         QTRY_VERIFY(PassOver(*ticker));
         QCOMPARE(plays_, 1);
-        QCOMPARE(ticker->Rotation().Cursor(), 2);  // the rotation goes on
+        QCOMPARE(ticker->Rotation().Cursor(), 3);  // the rotation goes on
 
-        feedA_ = Rss({{"A breaking", "Tue, 01 Dec 2026 08:00:00 +0900"}});
+        feedA_ = Rss({{"A breaking", "Tue, 01 Dec 2026 11:00:00 +0900"}});
         ticker->StartUpdate(false);
         QTRY_VERIFY(PassOver(*ticker));
         QCOMPARE(plays_, 2);
@@ -157,11 +168,57 @@ private slots:
         QVERIFY(!startedWhileMenuOpen);
         QCOMPARE(server_->RequestCount(), requests);
 
-        ticker->Tick();  // idle and due: a periodic pass asks for Last-Modified only
+        // Idle and due: a periodic pass. B's server says it is unchanged; A's
+        // sends no date, so A is fetched again (its items are known already).
+        ticker->Tick();
         QTRY_VERIFY(PassOver(*ticker));
-        QCOMPARE(server_->RequestCount(), requests + 2);
-        for (std::size_t i = requests; i < server_->RequestCount(); ++i)
-            QCOMPARE(server_->Requests()[i].method, std::string("HEAD"));
+        std::vector<std::string> asked;
+        for (std::size_t i = requests; i < server_->RequestCount(); ++i) {
+            const auto& r = server_->Requests()[i];
+            asked.push_back(r.method + " " + r.target.substr(r.target.rfind('/')));
+        }
+        const std::vector<std::string> want = {"HEAD /a.xml", "GET /a.xml", "HEAD /b.xml"};
+        QCOMPARE(asked, want);
+        QCOMPARE(ticker->Headlines().GetCount(), 4);
+        QCOMPARE(plays_, 1);
+    }
+
+    void firstHeadlineShowsAsSoonAsTheFirstPassEnds() {
+        auto ticker = StartTicker();
+        QVERIFY(ticker);
+        // No frame timer runs before the first headline, so the end of the
+        // first pass puts it on the line at once.
+        QVERIFY(!ticker->Scroller()->IsAnimating());
+        QTRY_VERIFY(PassOver(*ticker));
+        QCOMPARE(ticker->Scroller()->GetFeedItem().title, std::string("B night"));
+        QVERIFY(ticker->Scroller()->IsAnimating());
+        QCOMPARE(ticker->Scroller()->Model().Speed(), 30);
+        QCOMPARE(ticker->Scroller()->Model().Step(), 3);
+    }
+
+    void menuDuringAPassKeepsThePassPendingUntilItsDoneMessage() {
+        std::atomic<bool> release{false};
+        struct Release {
+            std::atomic<bool>& flag;
+            ~Release() { flag = true; }
+        } releaseAtEnd{release};
+        server_->On("/a.xml", [this, &release](const httplib::Request&, httplib::Response& res) {
+            while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            res.set_content(feedA_, "text/xml");
+        });
+        auto ticker = StartTicker();
+        QVERIFY(ticker);
+        int busyInMenu = -1;
+        QTimer::singleShot(50, [&] {
+            busyInMenu = ticker->Busy();
+            ticker->Menu()->close();
+        });
+        ticker->ShowMenu(QPoint(10, 10));
+        QCOMPARE(busyInMenu, int(CTickerWnd::kUpdateRunning));
+        QCOMPARE(ticker->Busy(), int(CTickerWnd::kUpdateRunning));
+        release = true;
+        QTRY_VERIFY(PassOver(*ticker));
+        QCOMPARE(ticker->Headlines().GetCount(), 4);
     }
 };
 

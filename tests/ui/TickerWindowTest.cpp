@@ -12,7 +12,10 @@ class TickerWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    static std::string Folder(const QTemporaryDir& dir) { return dir.path().toStdString() + "/"; }
+    // A portable copy: the settings files live in the test's folder.
+    static DataFolders Folder(const QTemporaryDir& dir) {
+        return DataFolders(dir.path().toStdString() + "/", {}, true);
+    }
 
     static QByteArray ReadFile(const QString& path) {
         QFile f(path);
@@ -98,20 +101,49 @@ private slots:
             QTRY_COMPARE(ticker.Busy(), int(CTickerWnd::kIdle));
             ticker.close();
         }
-        // As written, except that every feed site now holds the date its server
-        // reported: none.
-        QByteArray expected;
-        for (QByteArray line : ReadFile(fixtures + "edge-cases.expected.rsssite").split('\n')) {
-            QList<QByteArray> fields = line.split('\t');
-            if (fields.size() == 10 && fields[0] == "0") fields[4] = "Invalid DateTime";
-            expected += fields.join('\t') + (line.isEmpty() ? "" : "\n");
-        }
-        QCOMPARE(ReadFile(dir.filePath("subscription.rsssite")), expected);
+        // As written: no feed could be fetched, so every stored date stays.
+        QCOMPARE(ReadFile(dir.filePath("subscription.rsssite")),
+                 ReadFile(fixtures + "edge-cases.expected.rsssite"));
         // A file from the old Windows version comes back in UTF-8 with its names.
         const QByteArray cp932 = ReadFile(fixtures + "cp932.rsssite");
         const QByteArray rewritten = ReadFile(dir.filePath("regist.rsssite"));
         QVERIFY(rewritten.contains(QString::fromUtf8("ニュース").toUtf8()));
         QCOMPARE(rewritten.count("\r\n"), cp932.count("\n"));
+    }
+
+    void readOnlyProgramFolderKeepsItsFavouritesAndSavesToTheUsersFolder() {
+        QTemporaryDir program;
+        QTemporaryDir user;
+        const QString fixtures = QFINDTESTDATA("../fixtures/registry/");
+        QVERIFY(
+            QFile::copy(fixtures + "edge-cases.rsssite", program.filePath("subscription.rsssite")));
+        const QByteArray installed = ReadFile(program.filePath("subscription.rsssite"));
+        const std::string userFolder = user.path().toStdString() + "/RssScroda/";
+        int count = 0;
+        {
+            CTickerWnd ticker(
+                DataFolders(program.path().toStdString() + "/", userFolder, /*writable=*/false));
+            QVERIFY(ticker.Create(StripGeometry::Initial(ticker.WorkArea())));
+            count = ticker.Favourites().GetCount();
+            QVERIFY(count > 0);
+            QTRY_COMPARE(ticker.Busy(), int(CTickerWnd::kIdle));
+            ticker.close();
+        }
+        QCOMPARE(ReadFile(program.filePath("subscription.rsssite")), installed);
+        const QString saved = QString::fromStdString(userFolder) + "subscription.rsssite";
+        QCOMPARE(ReadFile(saved), ReadFile(fixtures + "edge-cases.expected.rsssite"));
+        QVERIFY(QFile::exists(QString::fromStdString(userFolder) + "ticker.option"));
+
+        // The next start reads the user's copy, the newer one.
+        QFile file(saved);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("0\tMine\thttp://mine.example/\tMine.rssitem\t\t\t0\t-1\t0\t0\r\n");
+        file.close();
+        CTickerWnd again(
+            DataFolders(program.path().toStdString() + "/", userFolder, /*writable=*/false));
+        QVERIFY(again.Create(StripGeometry::Initial(again.WorkArea())));
+        QCOMPARE(again.Favourites().GetCount(), count + 1);
+        QTRY_COMPARE(again.Busy(), int(CTickerWnd::kIdle));
     }
 
     void secondCopyShowsTheAlreadyRunningMessage() {

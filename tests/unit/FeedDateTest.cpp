@@ -4,62 +4,88 @@
 
 #include <string>
 
+#include "ScopedTimeZone.h"
 #include "storage/Clock.h"
 
 namespace {
 
 constexpr const char* kInvalid = "Invalid DateTime";
 
-// Every test runs with a fixed "now" and puts the real clock back afterwards.
+// POSIX zone texts, so that no tzdata is needed. The fixture's machine lives in
+// Japan time, which has no daylight saving.
+constexpr const char* kJapan = "JST-9";
+
+void SetZone(const char* tz) {
+    ScopedTimeZone::Set(tz);
+}
+
+// Every test runs with a fixed zone and "now" and puts the real ones back afterwards.
 class FeedDateTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetNow("2024/06/01 12:00:00"); }
+    void SetUp() override { Clock::SetFakeNow(ParseTimeText("2024/06/01 12:00:00")); }
     void TearDown() override { Clock::ResetNow(); }
 
-    static void SetNow(const std::string& text) {
-        const DateTime now = ParseTimeText(text);
-        ASSERT_TRUE(now.IsValid()) << text;
-        Clock::SetFakeNow(now);
-    }
+private:
+    ScopedTimeZone zone_{kJapan};
 };
 
 struct Case {
     std::string text;
     const char* want;
-    const char* now = nullptr;  // the fixture's 2024 when not given
 };
 
-void CheckFeedDates(const Case* begin, const Case* end) {
+// Each row is read at several "now"s around and far from its date: the value
+// must not change, since it is half of an item's identity.
+void CheckFeedDates(const Case* begin, const Case* end, const char* tz = kJapan) {
+    static constexpr const char* kNows[] = {"2024/06/01 12:00:00", "2006/01/10 15:00:00",
+                                            "2006/01/10 22:00:00", "1900/01/01 00:00:00"};
+    SetZone(tz);
     for (const Case* c = begin; c != end; ++c) {
-        Clock::SetFakeNow(ParseTimeText(c->now ? c->now : "2024/06/01 12:00:00"));
-        EXPECT_EQ(ParseFeedDate(c->text).Format(kSecondFormat), c->want)
-            << "text: \"" << c->text.substr(0, 80) << "\" now: " << (c->now ? c->now : "2024");
+        for (const char* now : kNows) {
+            Clock::SetFakeNow(ParseTimeText(now));
+            EXPECT_EQ(ParseFeedDate(c->text).Format(kSecondFormat), c->want)
+                << "text: \"" << c->text.substr(0, 80) << "\" TZ: " << tz << " now: " << now;
+        }
     }
 }
 
 TEST_F(FeedDateTest, ReadsRfc822Dates) {
     const Case cases[] = {
-        // A positive offset is added unless that lies in the future.
-        {"Tue, 10 Jan 2006 12:34:56 +0900", "2006/01/10 21:34:56"},
-        {"Tue, 10 Jan 2006 12:34:56 +0900", "2006/01/10 21:34:56", "2006/01/10 21:34:57"},
-        {"Tue, 10 Jan 2006 12:34:56 +0900", "2006/01/10 12:34:56", "2006/01/10 21:34:55"},
-        {"Tue, 10 Jan 2006 12:34:56 +0900", "2006/01/10 12:34:56", "2006/01/10 15:00:00"},
-        {"10 Jan 2006 08:00:00 -0500", "2006/01/10 03:00:00"},
-        {"Tue, 10 Jan 2006 02:00:00 -0500", "2006/01/09 21:00:00"},
-        {"Tue, 10 Jan 2006 20:00:00 +0930", "2006/01/11 05:30:00"},
-        {"Tue, 10 Jan 2006 12:34:56 +0000", "2006/01/10 12:34:56"},
-        // Named zones, unsigned or malformed offsets leave the time as written.
-        {"Tue, 10 Jan 2006 12:34:56 GMT", "2006/01/10 12:34:56"},
-        {"Tue, 10 Jan 2006 12:34:56 0900", "2006/01/10 12:34:56"},
+        // Offsets give Japan time.
+        {"Tue, 10 Jan 2006 12:34:56 +0900", "2006/01/10 12:34:56"},
+        {"10 Jan 2006 08:00:00 -0500", "2006/01/10 22:00:00"},
+        {"Tue, 10 Jan 2006 02:00:00 -0500", "2006/01/10 16:00:00"},
+        {"Tue, 10 Jan 2006 20:00:00 -0800", "2006/01/11 13:00:00"},
+        {"Tue, 10 Jan 2006 20:00:00 +0930", "2006/01/10 19:30:00"},
+        {"Tue, 10 Jan 2006 12:34:56 +0000", "2006/01/10 21:34:56"},
         {"Tue, 10 Jan 2006 12:34:56 +09:00", "2006/01/10 12:34:56"},
+        {"Tue, 10 Jan 2006 12:34:56 -05:30", "2006/01/11 03:04:56"},
+        {"Sun, 01 Jan 2006 03:00:00 +1000", "2006/01/01 02:00:00"},
+        {"Sat, 31 Dec 2005 20:00:00 -0500", "2006/01/01 10:00:00"},
+        // Names with fixed offsets, in any case.
+        {"Tue, 10 Jan 2006 12:34:56 GMT", "2006/01/10 21:34:56"},
+        {"Tue, 10 Jan 2006 12:34:56 gmt", "2006/01/10 21:34:56"},
+        {"Tue, 10 Jan 2006 12:34:56 JST", "2006/01/10 12:34:56"},
+        {"Tue, 10 Jan 2006 12:34:56 Jst", "2006/01/10 12:34:56"},
+        {"Tue, 10 Jan 2006 12:00:00 EST", "2006/01/11 02:00:00"},
+        // Unknown names, unsigned or unreadable offsets leave the time as written.
+        {"Tue, 10 Jan 2006 12:34:56 XYZ", "2006/01/10 12:34:56"},
+        {"Tue, 10 Jan 2006 12:34:56 CET", "2006/01/10 12:34:56"},
+        {"Tue, 10 Jan 2006 12:34:56 0900", "2006/01/10 12:34:56"},
+        {"Tue, 10 Jan 2006 12:34:56 GMT+0900", "2006/01/10 12:34:56"},
+        {"Tue, 10 Jan 2006 12:34:56 +9", "2006/01/10 12:34:56"},
+        {"Tue, 10 Jan 2006 12:34:56 +2400", "2006/01/10 12:34:56"},
+        {"Tue, 10 Jan 2006 12:34:56 +0960", "2006/01/10 12:34:56"},
+        {"Tue, 10 Jan 2006 12:34:56 +09000", "2006/01/10 12:34:56"},
+        {"Tue, 10 Jan 2006 12:34:56 +", "2006/01/10 12:34:56"},
         {"Tue, 10 Jan 2006", "2006/01/10 00:00:00"},
         {"Tue, 10 Jan 2006 9:05", "2006/01/10 09:05:00"},
         // Tokens: commas and runs of blanks separate, text after the day's digits
         // is ignored, a sixth token is ignored.
         {"Tue,10 Jan 2006 12:34:56", "2006/01/10 12:34:56"},
-        {"Tue,  10   Jan 2006,12:34:56  GMT", "2006/01/10 12:34:56"},
+        {"Tue,  10   Jan 2006,12:34:56  GMT", "2006/01/10 21:34:56"},
         {"Tue, 10th Jan 2006", "2006/01/10 00:00:00"},
-        {"Tue, 10 Jan 2006 12:34:56 +0900 (JST)", "2006/01/10 21:34:56"},
+        {"Tue, 10 Jan 2006 12:34:56 +0000 (JST)", "2006/01/10 21:34:56"},
         // The month must be an exact abbreviation; the weekday needs its comma.
         {"Tue, 10 January 2006 12:00", kInvalid},
         {"Tue, 10 JAN 2006 12:00 Jan", kInvalid},
@@ -70,6 +96,7 @@ TEST_F(FeedDateTest, ReadsRfc822Dates) {
         // Impossible fields.
         {"Tue, 10 Jan 06 12:00:00", kInvalid},
         {"Tue, 31 Feb 2006", kInvalid},
+        {"Tue, 31 Feb 2006 12:00:00 GMT", kInvalid},
         {"Tue, 10 Jan 2006 25:00:00", kInvalid},
         {"Tue, 10 Jan 2006 12:34:56.789 GMT", kInvalid},
         {"Tue, 10 Jan 2006 +0900", kInvalid},
@@ -81,21 +108,33 @@ TEST_F(FeedDateTest, ReadsRfc822Dates) {
 
 TEST_F(FeedDateTest, ReadsW3cDates) {
     const Case cases[] = {
-        {"2006-01-10T12:34:56+09:00", "2006/01/10 21:34:56"},
-        {"2006-01-10T12:34:56.789+09:00", "2006/01/10 21:34:56"},
-        {"2006-01-10T12:34:56.789+09:00", "2006/01/10 12:34:56", "2006/01/10 15:00:00"},
-        {"2006-01-10T12:34:56-05:00", "2006/01/10 07:34:56"},
-        {"2006-01-10T02:00:00-05:00", "2006/01/09 21:00:00"},
-        {"2006-01-10T12:00:00+09:00:30", "2006/01/10 21:00:30"},
-        {"2006-01-10T12:34:56Z", "2006/01/10 12:34:56"},
-        {"2006-01-10T12:34:56.5Z", "2006/01/10 12:34:56"},
+        // Offsets in their several forms, and "Z", give Japan time.
+        {"2006-01-10T12:34:56+09:00", "2006/01/10 12:34:56"},
+        {"2006-01-10T12:34:56.789+09:00", "2006/01/10 12:34:56"},
+        {"2006-01-10T12:34:56+0900", "2006/01/10 12:34:56"},
+        {"2006-01-10T12:34:56+09", "2006/01/10 12:34:56"},
+        {"2006-01-10T12:34:56+9:00", "2006/01/10 12:34:56"},
+        {"2006-01-10T12:34:56-05:00", "2006/01/11 02:34:56"},
+        {"2006-01-10T12:34:56-0500", "2006/01/11 02:34:56"},
+        {"2006-01-10T02:00:00-05:00", "2006/01/10 16:00:00"},
+        {"2006-01-10T12:00:00+09:00:30", "2006/01/10 11:59:30"},
+        {"2006-01-10T12:34:56Z", "2006/01/10 21:34:56"},
+        {"2006-01-10T12:34:56.5Z", "2006/01/10 21:34:56"},
+        {"2006-01-10T12:34Z", "2006/01/10 21:34:00"},
+        {"2006-01-10T12:34:56+00:00", "2006/01/10 21:34:56"},
+        // The last zone counts, sign and all; a later clock without one keeps it.
+        {"2006-01-10T12:00-05:00 13:00+09:00", "2006/01/10 13:00:00"},
+        {"2006-01-10T12:00-05:00 13:00", "2006/01/11 03:00:00"},
+        // No zone: as written.
         {"2006-01-10T12:34", "2006/01/10 12:34:00"},
         {"2006-1-5T9:05", "2006/01/05 09:05:00"},
         {"2006-01-10 12:34:56", "2006/01/10 12:34:56"},
+        {"2006-01-10 12:34:56 GMT", "2006/01/10 12:34:56"},
         {"2006-01-10", "2006/01/10 00:00:00"},
         {"12:34:56 2006-01-10", "2006/01/10 12:34:56"},
         // No calendar part, or one that cannot be read.
         {"12:00:00", kInvalid},
+        {"12:00:00Z", kInvalid},
         {"10 jan 2006", kInvalid},
         {"", kInvalid},
         {"   ", kInvalid},
@@ -103,25 +142,82 @@ TEST_F(FeedDateTest, ReadsW3cDates) {
         {"2006-01", kInvalid},
         {"20060110T123456", kInvalid},
         {"2006-01-10T25:00:00", kInvalid},
-        // An offset that is not a clock time spoils the date instead of moving
-        // it by a garbage amount.
-        {"2006-01-10T12:34:56+0900", kInvalid},
-        {"2006-01-10T12:34:56+09", kInvalid},
+        {"2006-01-10T12:34:56z", kInvalid},
+        // An offset that cannot be read spoils the date instead of moving it by a
+        // guessed amount.
+        {"2006-01-10T12:34:56+9", kInvalid},
+        {"2006-01-10T12:34:56+900", kInvalid},
+        {"2006-01-10T12:34:56+09:0", kInvalid},
+        {"2006-01-10T12:34:56+2400", kInvalid},
+        {"2006-01-10T12:34:56+0960", kInvalid},
+        {"2006-01-10T12:34:56+", kInvalid},
+        {"2006-01-10T12:34:56+JST", kInvalid},
     };
     CheckFeedDates(std::begin(cases), std::end(cases));
+}
+
+// The machine's zone decides, with its daylight-saving rule at the date's instant.
+TEST_F(FeedDateTest, FollowsTheMachinesZone) {
+    const Case utc[] = {
+        {"Tue, 10 Jan 2006 12:34:56 +0900", "2006/01/10 03:34:56"},
+        {"10 Jan 2006 08:00:00 -0500", "2006/01/10 13:00:00"},
+        {"Tue, 10 Jan 2006 12:34:56 +09:00", "2006/01/10 03:34:56"},
+        {"Tue, 10 Jan 2006 12:34:56 GMT", "2006/01/10 12:34:56"},
+        {"Tue, 10 Jan 2006 12:00:00 UT", "2006/01/10 12:00:00"},
+        {"Tue, 10 Jan 2006 12:00:00 utc", "2006/01/10 12:00:00"},
+        {"Tue, 10 Jan 2006 12:00:00 Z", "2006/01/10 12:00:00"},
+        {"Tue, 10 Jan 2006 12:00:00 EST", "2006/01/10 17:00:00"},
+        {"Tue, 10 Jan 2006 12:00:00 EDT", "2006/01/10 16:00:00"},
+        {"Tue, 10 Jan 2006 12:00:00 CST", "2006/01/10 18:00:00"},
+        {"Tue, 10 Jan 2006 12:00:00 CDT", "2006/01/10 17:00:00"},
+        {"Tue, 10 Jan 2006 12:00:00 MST", "2006/01/10 19:00:00"},
+        {"Tue, 10 Jan 2006 12:00:00 MDT", "2006/01/10 18:00:00"},
+        {"Tue, 10 Jan 2006 12:00:00 PST", "2006/01/10 20:00:00"},
+        {"Tue, 10 Jan 2006 12:00:00 pdt", "2006/01/10 19:00:00"},
+        {"Tue, 10 Jan 2006 12:00:00 JST", "2006/01/10 03:00:00"},
+        {"Tue, 10 Jan 2006 12:34:56 XYZ", "2006/01/10 12:34:56"},
+        {"Tue, 10 Jan 2006 12:34:56", "2006/01/10 12:34:56"},
+        {"2006-01-10T12:34:56.789+09:00", "2006/01/10 03:34:56"},
+        {"2006-01-10T12:34:56-05:00", "2006/01/10 17:34:56"},
+        {"2006-01-10T12:34:56Z", "2006/01/10 12:34:56"},
+        {"2006-01-10T12:34:56+0900", "2006/01/10 03:34:56"},
+        {"2006-01-10T12:34:56+09", "2006/01/10 03:34:56"},
+        {"2006-01-10T12:34:56", "2006/01/10 12:34:56"},
+    };
+    CheckFeedDates(std::begin(utc), std::end(utc), "UTC0");
+
+    // Daylight saving began on 2006-03-12 at 07:00 UTC.
+    const Case eastern[] = {
+        {"Tue, 10 Jan 2006 12:00:00 GMT", "2006/01/10 07:00:00"},
+        {"Mon, 10 Jul 2006 12:00:00 GMT", "2006/07/10 08:00:00"},
+        {"Tue, 10 Jan 2006 08:00:00 EDT", "2006/01/10 07:00:00"},
+        {"Mon, 10 Jul 2006 08:00:00 EDT", "2006/07/10 08:00:00"},
+        {"Mon, 10 Jul 2006 21:00:00 +0900", "2006/07/10 08:00:00"},
+        {"2006-03-12T06:59:59Z", "2006/03/12 01:59:59"},
+        {"2006-03-12T07:00:00Z", "2006/03/12 03:00:00"},
+        {"2006-03-12T02:30:00", "2006/03/12 02:30:00"},
+    };
+    CheckFeedDates(std::begin(eastern), std::end(eastern), "EST5EDT,M3.2.0,M11.1.0");
 }
 
 TEST_F(FeedDateTest, SurvivesHugeAndAbsurdTexts) {
     const std::string digits(100000, '9');
     const Case cases[] = {
         {"Tue, " + digits + " Jan " + digits + " " + digits + ":00 +" + digits, kInvalid},
+        {"Tue, 10 Jan 2006 12:00:00 +" + digits, "2006/01/10 12:00:00"},
         {"2006-01-10T" + digits + ":" + digits + "+" + digits, kInvalid},
+        {"2006-01-10T12:00:00+" + digits, kInvalid},
         {digits + "-" + digits + "-" + digits, kInvalid},
         {std::string(100000, ','), kInvalid},
         {std::string(100000, 'T') + "2006-01-10", "2006/01/10 00:00:00"},
-        {"Tue, 10 Jan 2006 12:34:56 GMT " + std::string(100000, 'x'), "2006/01/10 12:34:56"},
-        {"Tue, 31 Dec 9999 23:00:00 +0900", "9999/12/31 23:00:00"},
-        {"Tue, 01 Jan 0100 01:00:00 -0500", kInvalid},
+        {"Tue, 10 Jan 2006 12:34:56 GMT " + std::string(100000, 'x'), "2006/01/10 21:34:56"},
+        // The ends of the calendar, before and after the move.
+        {"Fri, 31 Dec 9999 23:00:00 +0900", "9999/12/31 23:00:00"},
+        {"Fri, 31 Dec 9999 23:00:00 -0500", kInvalid},
+        {"9999-12-31T23:59:59Z", kInvalid},
+        {"Fri, 01 Jan 0100 01:00:00 -0500", "0100/01/01 15:00:00"},
+        {"Fri, 01 Jan 0100 01:00:00 +1200", kInvalid},
+        {"0100-01-01T00:00:00+09:00", "0100/01/01 00:00:00"},
         {std::string("2006-01-10\0T12:00", 17), kInvalid},
     };
     CheckFeedDates(std::begin(cases), std::end(cases));

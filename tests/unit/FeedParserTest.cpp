@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LoopbackServer.h"
+#include "ScopedTimeZone.h"
 #include "TestFolder.h"
 #include "feeds/ImageCachePath.h"
 #include "storage/Clock.h"
@@ -14,6 +15,8 @@ class FeedParserTest : public ::testing::Test {
 protected:
     void SetUp() override { Clock::SetFakeNow(DateTime::FromFields(2026, 12, 1, 12, 0, 0)); }
     void TearDown() override { Clock::ResetNow(); }
+
+    ScopedTimeZone zone_{"JST-9"};  // dates are read into Japan time
 
     static RssSite Site(const std::string& address) {
         RssSite site;
@@ -60,7 +63,7 @@ TEST_F(FeedParserTest, MapsRss10Items) {
     EXPECT_EQ(first.title, "駅前に新しい図書館");
     EXPECT_EQ(first.link, "http://example.jp/1");
     EXPECT_EQ(first.description, "<p>開館は<b>春</b></p>");
-    EXPECT_EQ(first.date.Format(kSecondFormat), "2006/01/10 21:34:56");
+    EXPECT_EQ(first.date.Format(kSecondFormat), "2006/01/10 12:34:56");
     EXPECT_EQ(first.genre, "まち");
     EXPECT_EQ(first.author, "編集部");
     EXPECT_EQ(first.siteName, "Example");

@@ -12,8 +12,8 @@
 
 #include "LoopbackServer.h"
 #include "TestFolder.h"
-#include "feeds/CreateDirectories.h"
 #include "feeds/HttpClient.h"
+#include "storage/FileSystem.h"
 
 namespace {
 
@@ -276,6 +276,27 @@ TEST_F(HttpTest, DownloadFileTouchesNothingUnlessACompleteCopyArrived) {
         EXPECT_EQ(stored, "stored text") << c.name;
     }
     EXPECT_EQ(FilesIn(folder_.path()), (std::set<std::string>{"blocker", "logo.gif"}));
+}
+
+TEST_F(HttpTest, DownloadFileClearsAwayDownloadsKilledHalfWay) {
+    server_.Answer("/logo.gif", 200, {{"Last-Modified", kDate}}, "GIF89a");
+    const HttpClient client(FastOptions());
+    const std::string path = folder_ / "logo.gif";
+    // Left by a program killed mid-download an hour ago, and by one that may
+    // be downloading right now.
+    folder_.Write("logo.gif.part-a1B2c3", "GIF8");
+    folder_.Write("logo.gif.part-Zz9900", "GIF8");
+    const auto hourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(folder_ / "logo.gif.part-a1B2c3", hourAgo);
+    std::string stored;
+    ASSERT_TRUE(client.DownloadFile(path, server_.Url("/logo.gif"), stored));
+    EXPECT_EQ(FilesIn(folder_.path()), (std::set<std::string>{"logo.gif", "logo.gif.part-Zz9900"}));
+
+    // The same when the copy is current and nothing is written.
+    folder_.Write("logo.gif.part-x9Y8z7", "GIF8");
+    std::filesystem::last_write_time(folder_ / "logo.gif.part-x9Y8z7", hourAgo);
+    ASSERT_TRUE(client.DownloadFile(path, server_.Url("/logo.gif"), stored));
+    EXPECT_EQ(FilesIn(folder_.path()), (std::set<std::string>{"logo.gif", "logo.gif.part-Zz9900"}));
 }
 
 TEST_F(HttpTest, ReadUrlLinesDropsLineFeedsOnly) {

@@ -21,32 +21,35 @@ std::string Feed(const std::string& title, const std::string& extra = {}) {
            "</title><pubDate>Tue, 10 Jan 2006 09:00:00 GMT</pubDate></item></channel></rss>";
 }
 
+const DateTime kStoredOld = DateTime::FromFields(2006, 1, 10, 10, 0, 0);
+
 class UpdateWorkerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // Channel images go below XDG_DATA_HOME; keep them in the test's folder.
         ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
         worker.SetDoneMessage(MessageIds::kUpdateDone);
-        worker.siteList = &sites;
-        worker.itemList = &items;
     }
     void TearDown() override { ::unsetenv("XDG_DATA_HOME"); }
 
     void AddSite(const std::string& name, const std::string& path,
-                 const std::string& lastModified) {
+                 const DateTime& stored = kStoredOld) {
         RssSite site;
         site.name = name;
         site.address = server.Url(path);
         site.path = name + ".rssitem";
-        site.lastModified = DateTime::FromFields(2006, 1, 10, 10, 0, 0);
-        (void)lastModified;
+        site.lastModified = stored;
         sites.Add(site);
     }
 
     // Runs one pass and waits for its done message.
-    void RunPass(bool checkModified) {
-        worker.checkModified = checkModified;
-        ASSERT_TRUE(worker.Start(&target));
+    void RunPass(bool checkModified, bool withImages = false) {
+        UpdateWorker::Pass pass;
+        pass.siteList = &sites;
+        pass.itemList = &items;
+        pass.checkModified = checkModified;
+        pass.withImages = withImages;
+        ASSERT_TRUE(worker.Start(&target, pass));
         ASSERT_TRUE(target.WaitFor(MessageIds::kUpdateDone, ++passes));
         worker.Stop();
     }
@@ -55,6 +58,10 @@ protected:
         int n = 0;
         for (const auto& r : server.Requests()) n += r.method == method && r.target == path;
         return n;
+    }
+
+    std::string Stored(int index) const {
+        return sites.GetAt(index).lastModified.Format(kSecondFormat);
     }
 
     TestFolder home;
@@ -67,7 +74,27 @@ protected:
     int passes = 0;
 };
 
-TEST_F(UpdateWorkerTest, PeriodicPassFetchesOnlyFeedsThatMovedForward) {
+TEST(UpdateWorkerNeedsFetch, OnlyAKnownUnchangedDateSkipsAFeed) {
+    const DateTime old = DateTime::FromFields(2006, 1, 10, 10, 0, 0);
+    const DateTime later = DateTime::FromFields(2006, 1, 10, 11, 0, 0);
+    const struct {
+        const char* name;
+        DateTime stored;
+        DateTime server;
+        bool want;
+    } cases[] = {
+        {"server date moved forward", old, later, true},
+        {"same date", old, old, false},
+        {"stored date later than the server's", later, old, false},
+        {"server sends no date", old, DateTime::Invalid(), true},
+        {"stored date invalid (last fetch failed)", DateTime::Invalid(), old, true},
+        {"both invalid", DateTime::Invalid(), DateTime::Invalid(), true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UpdateWorker::NeedsFetch(c.stored, c.server), c.want) << c.name;
+}
+
+TEST_F(UpdateWorkerTest, PeriodicPassSkipsOnlyFeedsWhoseServerSaysUnchanged) {
     server.Answer("/plain.xml", 200, {}, Feed("no date"));
     server.Answer("/same.xml", 200, {{"Last-Modified", kOld}}, Feed("same"));
     server.Answer("/moved.xml", 200, {{"Last-Modified", kNew}}, Feed("moved"));
@@ -75,33 +102,51 @@ TEST_F(UpdateWorkerTest, PeriodicPassFetchesOnlyFeedsThatMovedForward) {
         res.set_header("Last-Modified", kNew);
         res.status = req.method == "HEAD" ? 200 : 500;
     });
-    for (const char* name : {"plain", "same", "moved", "broken"})
-        AddSite(name, std::string("/") + name + ".xml", kOld);
+    server.Answer("/recovered.xml", 200, {{"Last-Modified", kOld}}, Feed("recovered"));
+    AddSite("plain", "/plain.xml");
+    AddSite("same", "/same.xml");
+    AddSite("moved", "/moved.xml");
+    AddSite("broken", "/broken.xml");
+    AddSite("recovered", "/recovered.xml", DateTime::Invalid());  // unreachable at start-up
 
     RunPass(/*checkModified=*/true);
-    EXPECT_EQ(Count("GET", "/plain.xml"), 0);
+    EXPECT_EQ(Count("GET", "/plain.xml"), 1);
     EXPECT_EQ(Count("GET", "/same.xml"), 0);
     EXPECT_EQ(Count("GET", "/moved.xml"), 1);
     EXPECT_EQ(Count("GET", "/broken.xml"), 1);
-    ASSERT_EQ(items.GetCount(), 1);
-    EXPECT_EQ(items.GetAt(0).title, "moved");
-    EXPECT_EQ(sites.GetAt(2).lastModified.Format(kSecondFormat), "2006/01/10 11:00:00");
-    // Stored even though the fetch failed.
-    EXPECT_EQ(sites.GetAt(3).lastModified.Format(kSecondFormat), "2006/01/10 11:00:00");
-    EXPECT_EQ(sites.GetAt(1).lastModified.Format(kSecondFormat), "2006/01/10 10:00:00");
+    EXPECT_EQ(Count("GET", "/recovered.xml"), 1);
+    // One date request per feed and pass: the fetch takes the worker's answer.
+    for (const char* path : {"/plain.xml", "/same.xml", "/moved.xml", "/broken.xml"})
+        EXPECT_EQ(Count("HEAD", path), 1) << path;
+    EXPECT_EQ(items.GetCount(), 3);
+    EXPECT_EQ(Stored(0), "Invalid DateTime");  // fetched; its server has no date
+    EXPECT_EQ(Stored(1), "2006/01/10 10:00:00");
+    EXPECT_EQ(Stored(2), "2006/01/10 11:00:00");
+    EXPECT_EQ(Stored(3), "2006/01/10 10:00:00");  // the failed fetch keeps the old date
+    EXPECT_EQ(Stored(4), "2006/01/10 10:00:00");
+
+    // The next periodic pass tries the failed feed again and the dateless one
+    // as always; the others are current.
+    RunPass(/*checkModified=*/true);
+    EXPECT_EQ(Count("GET", "/plain.xml"), 2);
+    EXPECT_EQ(Count("GET", "/same.xml"), 0);
+    EXPECT_EQ(Count("GET", "/moved.xml"), 1);
+    EXPECT_EQ(Count("GET", "/broken.xml"), 2);
+    EXPECT_EQ(Count("GET", "/recovered.xml"), 1);
+    EXPECT_EQ(items.GetCount(), 3);  // known items are recognised, not added again
 
     // The start-up pass fetches every feed, one after the other in list order.
     RunPass(/*checkModified=*/false);
-    EXPECT_EQ(Count("GET", "/plain.xml"), 1);
-    EXPECT_EQ(items.GetCount(), 3);
     std::vector<std::string> order;
     for (const auto& r : server.Requests()) {
         if (r.method == "GET" && (order.empty() || order.back() != r.target))
             order.push_back(r.target);
     }
-    const std::vector<std::string> want = {"/moved.xml", "/broken.xml", "/plain.xml",
-                                           "/same.xml",  "/moved.xml",  "/broken.xml"};
-    EXPECT_EQ(order, want);
+    const std::vector<std::string> tail(order.end() - 5, order.end());
+    const std::vector<std::string> want = {"/plain.xml", "/same.xml", "/moved.xml", "/broken.xml",
+                                           "/recovered.xml"};
+    EXPECT_EQ(tail, want);
+    EXPECT_EQ(items.GetCount(), 4);
 }
 
 TEST_F(UpdateWorkerTest, WithImagesTriesFourTimesAndDownloadsTheImages) {
@@ -117,11 +162,10 @@ TEST_F(UpdateWorkerTest, WithImagesTriesFourTimesAndDownloadsTheImages) {
     });
     server.Answer("/dead.xml", 500);
     server.Answer("/img/logo.gif", 200, {{"Last-Modified", kOld}}, "GIF89a-bytes");
-    AddSite("flaky", "/flaky.xml", kOld);
-    AddSite("dead", "/dead.xml", kOld);
-    worker.withImages = true;
+    AddSite("flaky", "/flaky.xml");
+    AddSite("dead", "/dead.xml");
 
-    RunPass(/*checkModified=*/false);
+    RunPass(/*checkModified=*/false, /*withImages=*/true);
     EXPECT_EQ(Count("GET", "/flaky.xml"), 2);
     EXPECT_EQ(Count("GET", "/dead.xml"), 4);
     ASSERT_EQ(items.GetImageCount(), 1);
@@ -146,9 +190,12 @@ TEST_F(UpdateWorkerTest, EmptyListStillPostsDoneAndStopPostsNothing) {
         server.Wait(std::chrono::seconds(30));
         res.status = 200;
     });
-    AddSite("hang", "/hang.xml", kOld);
-    AddSite("after", "/after.xml", kOld);
-    ASSERT_TRUE(worker.Start(&target));
+    AddSite("hang", "/hang.xml");
+    AddSite("after", "/after.xml");
+    UpdateWorker::Pass pass;
+    pass.siteList = &sites;
+    pass.itemList = &items;
+    ASSERT_TRUE(worker.Start(&target, pass));
     while (server.RequestCount() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const auto start = std::chrono::steady_clock::now();
     worker.Stop();

@@ -3,7 +3,8 @@
 #include <string>
 
 // The device that plays the notification sound, one file at a time. The
-// program uses the Qt media player; tests put a recording fake in its place.
+// program decodes the file and plays it through the audio output
+// (PcmSoundPlayer); tests put a recording fake in its place.
 class SoundPlayer {
 public:
     virtual ~SoundPlayer() = default;
