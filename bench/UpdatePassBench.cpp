@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -31,7 +32,9 @@ class FeedServer {
 public:
     explicit FeedServer(const std::vector<BenchFeeds::Feed>& feeds) {
         for (const BenchFeeds::Feed& feed : feeds) {
-            server_.Get("/" + feed.name, [&feed](const httplib::Request&, httplib::Response& res) {
+            server_.Get("/" + feed.name, [this, &feed](const httplib::Request&,
+                                                       httplib::Response& res) {
+                ++requests_;
                 if (!feed.lastModified.empty()) res.set_header("Last-Modified", feed.lastModified);
                 res.set_content(feed.body, "application/rss+xml");
             });
@@ -48,8 +51,11 @@ public:
     std::string Url(const std::string& name) const {
         return "http://127.0.0.1:" + std::to_string(port_) + "/" + name;
     }
+    // Every request answered so far, HEAD and GET.
+    long Requests() const { return requests_.load(); }
 
 private:
+    std::atomic<long> requests_{0};
     httplib::Server server_;
     std::thread thread_;
     int port_ = -1;
@@ -126,9 +132,12 @@ void BM_UpdatePass_StartUp(benchmark::State& state) {
         state.PauseTiming();
         SiteList sites = env.Favourites();
         ItemList items;
+        const long requestsBefore = env.server->Requests();
         state.ResumeTiming();
         RunPass(sites, items, /*checkModified=*/false);
         state.PauseTiming();
+        state.counters["requests_per_feed"] =
+            double(env.server->Requests() - requestsBefore) / kFeedCount;
         if (items.GetCount() != env.totalItems) state.SkipWithError("items missing");
         state.counters["items"] = items.GetCount();
         sites = SiteList("/nonexistent/");
@@ -139,15 +148,21 @@ void BM_UpdatePass_StartUp(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdatePass_StartUp)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
-// A later pass where nothing changed: one date request per feed, no fetch.
+// A later pass where nothing changed on the servers: one date request per
+// feed, and a fetch of the feeds whose servers send no Last-Modified date.
 void BM_UpdatePass_Periodic(benchmark::State& state) {
     Environment& env = Shared();
     SiteList sites = env.Favourites();
     ItemList items;
     RunPass(sites, items, false);
+    long requests = 0;
     for (auto _ : state) {
+        const long before = env.server->Requests();
         RunPass(sites, items, /*checkModified=*/true);
+        requests += env.server->Requests() - before;
     }
+    state.counters["requests_per_feed"] =
+        double(requests) / double(state.iterations()) / kFeedCount;
     if (items.GetCount() != env.totalItems) state.SkipWithError("items missing");
     state.counters["items"] = items.GetCount();
     state.counters["feeds"] = kFeedCount;

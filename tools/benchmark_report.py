@@ -385,7 +385,11 @@ def main():
         items = int(startup_entry.get("items", 0))
         table.add(f"  start-up pass, CheckModified off ({items:,} items)", ms(startup))
         table.add("  periodic pass, nothing changed, vs start-up", ms(periodic), ms(startup),
-                  f"{periodic / startup:.3f}", "≤ 0.2", periodic / startup <= 0.2)
+                  f"{periodic / startup:.3f}", "≤ 0.5", periodic / startup <= 0.5)
+        if "requests_per_feed" in startup_entry and "requests_per_feed" in periodic_entry:
+            table.add("  requests per feed and pass: start-up, periodic (a third send no date)",
+                      f"{startup_entry['requests_per_feed']:.2f}",
+                      f"{periodic_entry['requests_per_feed']:.2f}")
     else:
         table.missing("  update passes", "benchmarks not built")
 
