@@ -2,8 +2,9 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <utility>
 
-CMainFrame::CMainFrame() : ticker_(DataFolders::ForThisProgram()) {
+CMainFrame::CMainFrame(TickerSession::Setup setup) : session_(std::move(setup)), ticker_(session_) {
     setWindowTitle(QStringLiteral("RssScroda"));
     connect(&ticker_, &CTickerWnd::finished, this, &CMainFrame::finished);
 }

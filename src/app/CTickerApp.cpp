@@ -30,12 +30,14 @@ bool CTickerApp::InitInstance() {
         instanceLock_.reset();
         QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle),
                         QString::fromUtf8(kAlreadyRunningText), QMessageBox::Ok);
-        connect(signalWatcher, &UnixSignalWatcher::terminationRequested, &box, &QMessageBox::reject);
+        connect(signalWatcher, &UnixSignalWatcher::terminationRequested, &box,
+                &QMessageBox::reject);
         box.exec();
         return false;
     }
 
-    frame_ = std::make_unique<CMainFrame>();
+    frame_ = std::make_unique<CMainFrame>(TickerSession::Setup{
+        DataFolders::ForThisProgram(), StartupEntry::ForThisUser(), HttpOptions{}});
     connect(frame_.get(), &CMainFrame::finished, qApp, &QCoreApplication::quit,
             Qt::QueuedConnection);
     connect(signalWatcher, &UnixSignalWatcher::terminationRequested, this,

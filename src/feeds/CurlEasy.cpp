@@ -7,6 +7,9 @@
 #include <memory>
 #include <mutex>
 
+#include "storage/AsciiText.h"
+#include "storage/WebAddress.h"
+
 namespace {
 
 struct MultiCleanup {
@@ -22,21 +25,10 @@ std::string_view Trim(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && Lower(text.substr(0, prefix.size())) == prefix;
-}
-
 // http:// or https:// only (libcurl would guess a scheme for "host/path"),
 // and no control characters: a NUL would cut the URL short.
 bool IsAllowedUrl(std::string_view url) {
-    if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://")) return false;
+    if (!IsWebAddress(url)) return false;
     return std::none_of(url.begin(), url.end(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);
         return byte < 0x20 || byte == 0x7F;
@@ -103,6 +95,7 @@ CurlEasy::CurlEasy(const HttpOptions& options, std::string_view agent)
     set(CURLOPT_XFERINFOFUNCTION, &Callbacks::Progress);
     set(CURLOPT_XFERINFODATA, static_cast<void*>(this));
     set(CURLOPT_NOPROGRESS, 0L);
+    set(CURLOPT_ERRORBUFFER, errorBuffer_);
     configured_ = ok;
 }
 
@@ -113,7 +106,10 @@ CurlEasy::~CurlEasy() {
 CurlEasy::Outcome CurlEasy::Perform(const std::string& url, Method method,
                                     std::uint64_t maxBodyBytes, HeadersHandler onHeaders,
                                     BodySink onBody) {
-    if (!configured_ || used_ || !IsAllowedUrl(url) || StopRequested()) return Outcome::Failed;
+    if (!configured_ || used_) return Fail(TransferError::Kind::Network, "no transfer handle");
+    if (!IsAllowedUrl(url))
+        return Fail(TransferError::Kind::BadAddress, "not an http or https address");
+    if (StopRequested()) return Fail(TransferError::Kind::Stopped, "stopped");
     used_ = true;
     method_ = method;
     maxBodyBytes_ = maxBodyBytes;
@@ -121,14 +117,29 @@ CurlEasy::Outcome CurlEasy::Perform(const std::string& url, Method method,
     onBody_ = std::move(onBody);
 
     CURL* curl = easy_;
-    if (curl_easy_setopt(curl, CURLOPT_URL, url.c_str()) != CURLE_OK) return Outcome::Failed;
+    if (curl_easy_setopt(curl, CURLOPT_URL, url.c_str()) != CURLE_OK)
+        return Fail(TransferError::Kind::BadAddress, "the address cannot be used");
     const CURLcode verb = method == Method::Head ? curl_easy_setopt(curl, CURLOPT_NOBODY, 1L)
                                                  : curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    if (verb != CURLE_OK) return Outcome::Failed;
+    if (verb != CURLE_OK) return Fail(TransferError::Kind::Network, curl_easy_strerror(verb));
 
     const int result = RunTransfer();
-    if (result == CURLE_OK) return finalHeaders_ ? Outcome::Complete : Outcome::Failed;
-    return declined_ ? Outcome::Declined : Outcome::Failed;
+    if (result == CURLE_OK) {
+        return finalHeaders_ ? Outcome::Complete
+                             : Fail(TransferError::Kind::Network, "no response arrived");
+    }
+    if (declined_) return Outcome::Declined;
+    if (tooLarge_) return Fail(TransferError::Kind::TooLarge, "the body passed its size cap");
+    if (StopRequested()) return Fail(TransferError::Kind::Stopped, "stopped");
+    const auto code = static_cast<CURLcode>(result);
+    return Fail(TransferError::Kind::Network,
+                errorBuffer_[0] != '\0' ? errorBuffer_ : curl_easy_strerror(code));
+}
+
+CurlEasy::Outcome CurlEasy::Fail(TransferError::Kind kind, std::string_view text) {
+    error_.kind = kind;
+    error_.text = std::string(text);
+    return Outcome::Failed;
 }
 
 // Drives the transfer through a multi handle so that the stop flag is looked
@@ -189,7 +200,7 @@ bool CurlEasy::HeaderLine(std::string_view line) {
     }
     const auto colon = line.find(':');
     if (colon == std::string_view::npos) return true;
-    headers_.emplace_back(Lower(Trim(line.substr(0, colon))),
+    headers_.emplace_back(LowerAscii(Trim(line.substr(0, colon))),
                           std::string(Trim(line.substr(colon + 1))));
     return true;
 }
@@ -211,7 +222,10 @@ bool CurlEasy::EndOfHeaders() {
             std::uint64_t announced = 0;
             const auto [end, error] =
                 std::from_chars(length->data(), length->data() + length->size(), announced);
-            if (error == std::errc() && announced > maxBodyBytes_) return false;
+            if (error == std::errc() && announced > maxBodyBytes_) {
+                tooLarge_ = true;
+                return false;
+            }
         }
     }
     return true;
@@ -219,12 +233,15 @@ bool CurlEasy::EndOfHeaders() {
 
 bool CurlEasy::BodyBytes(std::string_view bytes) {
     bodyBytes_ += bytes.size();
-    if (bodyBytes_ > maxBodyBytes_) return false;
+    if (bodyBytes_ > maxBodyBytes_) {
+        tooLarge_ = true;
+        return false;
+    }
     return !onBody_ || onBody_(bytes);
 }
 
 std::optional<std::string> CurlEasy::Header(std::string_view name) const {
-    const std::string wanted = Lower(name);
+    const std::string wanted = LowerAscii(name);
     for (const auto& [key, value] : headers_)
         if (key == wanted) return value;
     return std::nullopt;

@@ -27,6 +27,19 @@
 
 #include "HttpOptions.h"
 
+// Why a transfer ended without a complete response.
+struct TransferError {
+    enum class Kind {
+        None,        // a complete response arrived (whatever its status)
+        BadAddress,  // not an http:// or https:// address
+        Network,     // no connection, time-out, TLS, protocol or redirect failure
+        TooLarge,    // the body passed its cap
+        Stopped,     // the stop flag ended it
+    };
+    Kind kind = Kind::None;
+    std::string text;  // what went wrong, in libcurl's words where it has some
+};
+
 class CurlEasy {
 public:
     enum class Method { Get, Head };
@@ -63,11 +76,14 @@ public:
     // The Last-Modified header read as a calendar time (RFC 1123, RFC 850 or
     // asctime form); nothing when absent or unreadable.
     std::optional<std::time_t> LastModifiedTime() const;
+    // Why Perform failed; Kind::None after a complete or declined transfer.
+    const TransferError& Error() const { return error_; }
 
 private:
     struct Callbacks;  // libcurl's entry points, in the source file
     friend struct Callbacks;
 
+    Outcome Fail(TransferError::Kind kind, std::string_view text);
     bool HeaderLine(std::string_view line);
     bool EndOfHeaders();
     bool BodyBytes(std::string_view bytes);
@@ -91,4 +107,7 @@ private:
     bool used_ = false;
     bool finalHeaders_ = false;
     bool declined_ = false;
+    bool tooLarge_ = false;
+    TransferError error_;
+    char errorBuffer_[256] = {};  // CURLOPT_ERRORBUFFER
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "storage/AsciiText.h"
 #include "storage/NumberText.h"
 
 namespace {
@@ -46,18 +47,6 @@ struct Zone {
     static Zone East(int seconds) { return {Kind::Offset, seconds}; }
     static Zone Unreadable() { return {Kind::Unreadable, 0}; }
 };
-
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    }
-    return true;
-}
 
 // Splits at any of `separators`; runs of them count as one and leading ones
 // are skipped, so the first empty token is the end of the text. Stops after
@@ -187,7 +176,7 @@ Zone ReadRfc822Zone(std::string_view token) {
         return Zone::East(token[0] == '-' ? -seconds : seconds);
     }
     for (const NamedZone& zone : kNamedZones) {
-        if (EqualsIgnoringCase(token, zone.name)) return Zone::East(zone.hours * 3600);
+        if (EqualsNoCase(token, zone.name)) return Zone::East(zone.hours * 3600);
     }
     return {};
 }

@@ -6,37 +6,44 @@
 #include <cerrno>
 
 #include "FeedDate.h"
-#include "FeedItemMapping.h"
+#include "formats/FeedFormats.h"
+#include "formats/FeedText.h"
+#include "storage/WebAddress.h"
 
 namespace {
 
-// The RSS 1.0 namespace without its version segment: other RSS versions
-// under the same prefix count too.
-constexpr std::string_view kRssNamespacePrefix = "http://purl.org/rss/";
-
-bool IsHttpUrl(std::string_view url) {
-    return url.substr(0, 7) == "http://" || url.substr(0, 8) == "https://";
+SiteOutcome::Kind KindOf(const TransferError& error) {
+    switch (error.kind) {
+        case TransferError::Kind::TooLarge:
+            return SiteOutcome::Kind::TooLarge;
+        case TransferError::Kind::Stopped:
+            return SiteOutcome::Kind::Stopped;
+        default:
+            return SiteOutcome::Kind::NetworkError;
+    }
 }
 
+enum class LocalRead { Ok, Unreadable, TooLarge };
+
 // A local document, read under the same cap as a downloaded one.
-bool ReadLocalFile(const std::string& path, std::uint64_t maxBytes, std::string& out) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+LocalRead ReadLocalFile(const std::string& path, std::uint64_t maxBytes, std::string& out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return LocalRead::Unreadable;
     char buffer[65536];
-    bool ok = true;
+    LocalRead result = LocalRead::Ok;
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = false;
+        if (n < 0) result = LocalRead::Unreadable;
         if (n <= 0) break;
         if (out.size() + static_cast<std::uint64_t>(n) > maxBytes) {
-            ok = false;
+            result = LocalRead::TooLarge;
             break;
         }
         out.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
-    return ok;
+    return result;
 }
 
 }  // namespace
@@ -46,68 +53,93 @@ FeedParser::FeedParser(HttpOptions http) : http_(http) {
 }
 
 bool FeedParser::LoadAndDetect(const std::string& urlOrPath) {
-    format_ = kUnknown;
-    if (IsHttpUrl(urlOrPath)) {
-        const auto response = http_.FetchUrl(urlOrPath, HttpAgents::kApplication);
-        if (!response || response->status < 200 || response->status > 299) return false;
-        if (!document_.Load(response->body, urlOrPath)) return false;
+    detected_ = {};
+    loadFailure_ = {};
+    if (IsWebAddress(urlOrPath)) {
+        TransferError error;
+        const auto response = http_.FetchUrl(urlOrPath, HttpAgents::kApplication, &error);
+        if (!response) return LoadFailed(KindOf(error), error.text);
+        if (response->status < 200 || response->status > 299)
+            return LoadFailed(SiteOutcome::Kind::HttpError, {}, response->status);
+        if (!document_.Load(response->body, urlOrPath))
+            return LoadFailed(SiteOutcome::Kind::NotAFeed);
     } else {
         std::string bytes;
-        if (!ReadLocalFile(urlOrPath, http_.options().maxDocumentBytes, bytes)) return false;
-        if (!document_.Load(bytes, urlOrPath)) return false;
+        switch (ReadLocalFile(urlOrPath, http_.options().maxDocumentBytes, bytes)) {
+            case LocalRead::Unreadable:
+                return LoadFailed(SiteOutcome::Kind::NetworkError, "the file cannot be read");
+            case LocalRead::TooLarge:
+                return LoadFailed(SiteOutcome::Kind::TooLarge);
+            case LocalRead::Ok:
+                break;
+        }
+        if (!document_.Load(bytes, urlOrPath)) return LoadFailed(SiteOutcome::Kind::NotAFeed);
     }
-    Detect();
-    return format_ != kUnknown;
+    return Detect() || LoadFailed(SiteOutcome::Kind::NotAFeed);
 }
 
 bool FeedParser::LoadAndDetectBytes(std::string_view bytes) {
-    format_ = kUnknown;
-    if (!document_.Load(bytes)) return false;
-    Detect();
-    return format_ != kUnknown;
+    detected_ = {};
+    loadFailure_ = {};
+    if (!document_.Load(bytes)) return LoadFailed(SiteOutcome::Kind::NotAFeed);
+    return Detect() || LoadFailed(SiteOutcome::Kind::NotAFeed);
 }
 
-void FeedParser::Detect() {
+bool FeedParser::LoadFailed(SiteOutcome::Kind kind, std::string error, long status) {
+    loadFailure_.kind = kind;
+    loadFailure_.error = std::move(error);
+    loadFailure_.httpStatus = status;
+    return false;
+}
+
+bool FeedParser::Detect() {
     const XmlNode root = document_.DocumentElement();
-    const std::string rootName = LowerAscii(root.Name());
     const std::vector<XmlAttribute> attributes = root.Attributes();
-    auto attribute = [&](std::string_view name) {
-        for (const XmlAttribute& a : attributes) {
-            if (LowerAscii(a.name) == name) return a.value;
-        }
-        return std::string();
-    };
-    if (rootName == "rdf:rdf") {
-        if (attribute("xmlns").rfind(kRssNamespacePrefix, 0) == 0) format_ = kRss10;
-    } else if (rootName == "rss") {
-        format_ = kRss20;
-    }
-    if (!attribute("xmlns:dc").empty()) hasDublinCore_ = true;
-    if (!attribute("xmlns:sy").empty()) hasSyndication_ = true;
-    if (!attribute("xmlns:content").empty()) hasContent_ = true;
+    detected_.format = DetectFeedFormat(root);
+    detected_.dublinCore = !FindAttribute(attributes, "xmlns:dc").empty();
+    detected_.syndication = !FindAttribute(attributes, "xmlns:sy").empty();
+    detected_.content = !FindAttribute(attributes, "xmlns:content").empty();
+    return detected_.format != nullptr;
+}
+
+int FeedParser::format() const {
+    return detected_.format ? detected_.format->Value() : kUnknown;
+}
+
+const char* FeedParser::FormatName() const {
+    return detected_.format ? detected_.format->Name() : "";
 }
 
 bool FeedParser::FetchFeed(const std::string& url, RssSite& site, ItemList& list, bool withImages,
-                           const std::optional<DateTime>& serverDate) {
+                           const std::optional<DateTime>& serverDate, SiteOutcome* outcome) {
     const DateTime server = serverDate ? *serverDate : http_.QueryLastModified(url);
-    if (!LoadAndDetect(url)) return false;
+    if (!LoadAndDetect(url)) {
+        if (outcome) {
+            outcome->kind = loadFailure_.kind;
+            outcome->httpStatus = loadFailure_.httpStatus;
+            outcome->error = loadFailure_.error;
+        }
+        return false;
+    }
     DateTime stored = site.lastModified;
     HttpClient::FoldLastModified(stored, server);
     site.lastModified = NormalizeDateTime(stored, !stored.IsValid());
+    const int before = list.GetCount();
     MergeLoadedDocument(site, list, withImages);
+    if (outcome) {
+        outcome->kind = SiteOutcome::Kind::Fetched;
+        outcome->newItems = list.GetCount() - before;
+        outcome->httpStatus = 0;
+        outcome->error.clear();
+    }
     return true;
 }
 
 void FeedParser::MergeLoadedDocument(const RssSite& site, ItemList& list, bool withImages) const {
-    for (const XmlNode& element : document_.ElementsByTagName("item")) {
-        RssItem item;
-        ForEachElement(element, [&](const XmlNode& e) { ApplyItemElement(e, item); });
+    if (!detected_.format) return;
+    FeedContent content = detected_.format->Read(document_, withImages);
+    // Items first: MergeFeedItem numbers sponsor images past those already held.
+    for (RssItem& item : content.items)
         MergeFeedItem(list, std::move(item), site.name, site.address);
-    }
-    if (!withImages) return;
-    for (const XmlNode& element : document_.ElementsByTagName("image")) {
-        FeedImage image;
-        ForEachElement(element, [&](const XmlNode& e) { ApplyImageElement(e, image); });
-        list.AddImage(image);
-    }
+    for (const FeedImage& image : content.images) list.AddImage(image);
 }

@@ -5,16 +5,19 @@
 #include <string_view>
 
 #include "HttpClient.h"
+#include "SiteOutcome.h"
 #include "XmlDocument.h"
+#include "formats/Rss10Format.h"
+#include "formats/Rss20Format.h"
 #include "storage/ItemList.h"
 #include "storage/RssSite.h"
 
 // Loads one feed document after another and merges their items into item
-// lists. Knows RSS 1.0 (an RDF root with the RSS 1.0 namespace) and RSS
-// 0.9x / 2.0 (an "rss" root). One parser per thread.
+// lists. Knows the formats listed in formats/FeedFormats.h, each recognised
+// by its document's root element. One parser per thread.
 class FeedParser {
 public:
-    enum Format { kUnknown = 0, kRss10 = 256, kRss20 = 512 };
+    enum Format { kUnknown = 0, kRss10 = Rss10Format::kValue, kRss20 = Rss20Format::kValue };
 
     explicit FeedParser(HttpOptions http = {});
     virtual ~FeedParser() = default;
@@ -32,23 +35,41 @@ public:
     // (`serverDate` when the caller has just asked for it, else a HEAD
     // request asks), unless its own date is later. A failed fetch changes
     // nothing, so the next pass tries again.
+    // `outcome`, when given, says what happened: fetched with the number of
+    // new items, or why not (its address and dates are not touched).
     bool FetchFeed(const std::string& url, RssSite& site, ItemList& list, bool withImages,
-                   const std::optional<DateTime>& serverDate = std::nullopt);
-    // Merges the document loaded last (LoadAndDetect* returned true).
+                   const std::optional<DateTime>& serverDate = std::nullopt,
+                   SiteOutcome* outcome = nullptr);
+    // Merges the document loaded last (LoadAndDetect* returned true); nothing
+    // when it was not recognised.
     void MergeLoadedDocument(const RssSite& site, ItemList& list, bool withImages) const;
 
-    int format() const { return format_; }
-    bool hasDublinCore() const { return hasDublinCore_; }
-    bool hasSyndication() const { return hasSyndication_; }
-    bool hasContent() const { return hasContent_; }
+    // What the document loaded last is: its format (kUnknown when it was not
+    // recognised or not loaded), the format's short name ("RSS 2.0", empty
+    // when unknown), and whether its root declares the Dublin Core ("xmlns:dc"),
+    // syndication ("xmlns:sy") and content ("xmlns:content") namespaces.
+    int format() const;
+    const char* FormatName() const;
+    bool hasDublinCore() const { return detected_.dublinCore; }
+    bool hasSyndication() const { return detected_.syndication; }
+    bool hasContent() const { return detected_.content; }
 
 private:
-    void Detect();
+    // Fills `detected_` from the loaded document; true when its format is known.
+    bool Detect();
+    // Records why the last load failed, for FetchFeed's outcome.
+    bool LoadFailed(SiteOutcome::Kind kind, std::string error = {}, long status = 0);
 
-    int format_ = kUnknown;
-    bool hasDublinCore_ = false;
-    bool hasSyndication_ = false;
-    bool hasContent_ = false;
+    // Describes the document loaded last; reset before every load.
+    struct Detection {
+        const FeedFormat* format = nullptr;
+        bool dublinCore = false;
+        bool syndication = false;
+        bool content = false;
+    };
+
+    Detection detected_;
+    SiteOutcome loadFailure_;
     HttpClient http_;
     XmlDocument document_;
 };

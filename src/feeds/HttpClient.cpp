@@ -47,10 +47,6 @@ DateTime HttpClient::QueryLastModified(const std::string& url) const {
     return time ? DateTime::FromUtcTime(*time) : DateTime::Invalid();
 }
 
-bool HttpClient::RefreshLastModified(const std::string& url, DateTime& stored) const {
-    return FoldLastModified(stored, QueryLastModified(url));
-}
-
 bool HttpClient::FoldLastModified(DateTime& stored, const DateTime& server) {
     if (stored.IsValid() && server.IsValid() && stored > server) return false;
     if (stored == server) return false;  // never true when either is invalid
@@ -95,8 +91,8 @@ bool HttpClient::DownloadFile(const std::string& path, const std::string& url,
     return true;
 }
 
-std::optional<UrlLines> HttpClient::ReadUrlLines(const std::string& url,
-                                                 std::string_view agent) const {
+std::optional<UrlLines> HttpClient::ReadUrlLines(const std::string& url, std::string_view agent,
+                                                 TransferError* error) const {
     std::string body;
     CurlEasy request(options_, agent);
     const auto outcome = request.Perform(
@@ -106,14 +102,15 @@ std::optional<UrlLines> HttpClient::ReadUrlLines(const std::string& url,
             body.append(bytes);
             return true;
         });
+    if (error) *error = request.Error();
     if (outcome == CurlEasy::Outcome::Failed) return std::nullopt;
     UrlLines result{request.status(), {}};
     if (outcome == CurlEasy::Outcome::Complete) result.lines = SplitLines(body);
     return result;
 }
 
-std::optional<HttpResponse> HttpClient::FetchUrl(const std::string& url,
-                                                 std::string_view agent) const {
+std::optional<HttpResponse> HttpClient::FetchUrl(const std::string& url, std::string_view agent,
+                                                 TransferError* error) const {
     std::string body;
     CurlEasy request(options_, agent);
     const auto outcome = request.Perform(url, CurlEasy::Method::Get, options_.maxDocumentBytes, {},
@@ -121,6 +118,7 @@ std::optional<HttpResponse> HttpClient::FetchUrl(const std::string& url,
                                              body.append(bytes);
                                              return true;
                                          });
+    if (error) *error = request.Error();
     if (outcome != CurlEasy::Outcome::Complete) return std::nullopt;
     return HttpResponse{request.status(), std::move(body)};
 }

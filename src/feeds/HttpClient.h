@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "CurlEasy.h"
 #include "HttpOptions.h"
 #include "storage/DateTime.h"
 
@@ -38,8 +39,6 @@ public:
     // the status is 2xx and the header is present and readable.
     DateTime QueryLastModified(const std::string& url) const;
 
-    // Folds QueryLastModified(url) into `stored` (see FoldLastModified).
-    bool RefreshLastModified(const std::string& url, DateTime& stored) const;
     // A stored date that is later than the server's stays (false). Otherwise it
     // takes the server's date when the two differ (true); two invalid dates
     // always differ, so an invalid stored date is "replaced" by an invalid one.
@@ -57,12 +56,16 @@ public:
                       std::string& lastModified) const;
 
     // A GET read as lines (size cap HttpOptions::maxTextBytes). Nothing when no
-    // complete response arrived; otherwise the status, with the lines for 200.
-    std::optional<UrlLines> ReadUrlLines(const std::string& url, std::string_view agent) const;
+    // complete response arrived (`error` then says why); otherwise the status,
+    // with the lines for 200.
+    std::optional<UrlLines> ReadUrlLines(const std::string& url, std::string_view agent,
+                                         TransferError* error = nullptr) const;
 
     // A GET read into memory whatever the status (size cap
-    // HttpOptions::maxDocumentBytes). Nothing when no complete response arrived.
-    std::optional<HttpResponse> FetchUrl(const std::string& url, std::string_view agent) const;
+    // HttpOptions::maxDocumentBytes). Nothing when no complete response
+    // arrived (`error` then says why).
+    std::optional<HttpResponse> FetchUrl(const std::string& url, std::string_view agent,
+                                         TransferError* error = nullptr) const;
 
     const HttpOptions& options() const { return options_; }
 

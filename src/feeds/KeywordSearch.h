@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HttpOptions.h"
+#include "SiteOutcome.h"
 #include "storage/ItemList.h"
 #include "storage/RssSite.h"
 
@@ -10,4 +11,6 @@
 // lines joined as they came (a carriage return kept, line feeds dropped).
 // False for an empty keyword, an unknown engine or a status other than 200;
 // true when the service could not be reached (nothing found) or answered.
-bool KeywordSearch(const HttpOptions& http, ItemList* list, const RssSite& subscription);
+// `outcome`, when given, says what happened (its address is not touched).
+bool KeywordSearch(const HttpOptions& http, ItemList* list, const RssSite& subscription,
+                   SiteOutcome* outcome = nullptr);

@@ -1,5 +1,7 @@
 #include "UpdateWorker.h"
 
+#include <chrono>
+
 #include "FeedParser.h"
 #include "HttpClient.h"
 #include "KeywordSearch.h"
@@ -36,19 +38,36 @@ void UpdateWorker::Run() {
 
 void UpdateWorker::CheckSite(int index, const HttpOptions& http, FeedParser& parser) {
     RssSite site = pass_.siteList->GetAt(index);
-    if ((site.kind & 0xFF) == RssSite::kKeyword) {
-        KeywordSearch(http, pass_.itemList, site);
-        return;
+    const bool keyword = (site.kind & 0xFF) == RssSite::kKeyword;
+    if (!keyword && site.IsFolder()) return;
+    const auto started = std::chrono::steady_clock::now();
+    SiteOutcome outcome;
+    outcome.address = site.address;
+    if (keyword) {
+        KeywordSearch(http, pass_.itemList, site, &outcome);
+    } else {
+        FetchSite(index, site, http, parser, outcome);
     }
-    if (site.IsFolder()) return;
+    if (StopRequested() && outcome.Failed()) outcome.kind = SiteOutcome::Kind::Stopped;
+    outcome.took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - started);
+    if (pass_.outcomes) pass_.outcomes->push_back(std::move(outcome));
+}
 
+void UpdateWorker::FetchSite(int index, RssSite& site, const HttpOptions& http, FeedParser& parser,
+                             SiteOutcome& outcome) {
     // Asked once per pass; the fetch below takes the same answer.
     const DateTime server = HttpClient(http).QueryLastModified(site.address);
-    if (pass_.checkModified && !NeedsFetch(site.lastModified, server)) return;
-
+    outcome.storedDate = site.lastModified;
+    outcome.serverDate = server;
+    if (pass_.checkModified && !NeedsFetch(site.lastModified, server)) {
+        outcome.kind = SiteOutcome::Kind::Unchanged;
+        return;
+    }
     const int attempts = pass_.withImages ? kImageFeedAttempts : 1;
     for (int attempt = 0; attempt < attempts && !StopRequested(); ++attempt) {
-        if (parser.FetchFeed(site.address, site, *pass_.itemList, pass_.withImages, server)) {
+        if (parser.FetchFeed(site.address, site, *pass_.itemList, pass_.withImages, server,
+                             &outcome)) {
             // Only a feed that was fetched and read moves its date forward.
             pass_.siteList->SetAt(index, site);
             return;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "HttpOptions.h"
+#include "SiteOutcome.h"
 #include "WorkerThread.h"
 #include "storage/ItemList.h"
 #include "storage/SiteList.h"
@@ -22,6 +25,9 @@ public:
         ItemList* itemList = nullptr;
         bool withImages = false;    // up to four attempts per feed, images parsed and downloaded
         bool checkModified = true;  // skip feeds whose server date has not moved forward
+        // When set, one entry per site the pass looked at, in list order
+        // (folders have none). Belongs to the pass like the lists.
+        std::vector<SiteOutcome>* outcomes = nullptr;
     };
 
     explicit UpdateWorker(HttpOptions http = {});
@@ -46,6 +52,8 @@ protected:
 
 private:
     void CheckSite(int index, const HttpOptions& http, FeedParser& parser);
+    void FetchSite(int index, RssSite& site, const HttpOptions& http, FeedParser& parser,
+                   SiteOutcome& outcome);
     void RefreshImages(const HttpOptions& http);
 
     HttpOptions http_;

@@ -44,7 +44,6 @@ public:
 
     void SetDoneMessage(std::uint32_t message) { doneMessage_ = message; }
     std::uint32_t GetDoneMessage() const { return doneMessage_; }
-    int GetExitValue() const { return exitValue_; }
 
 protected:
     virtual void OnBegin() {}
@@ -60,8 +59,6 @@ protected:
     bool StopRequested() const { return GetState() == kStopRequested; }
     // The end of a pass: running becomes finished, a stop request is kept.
     void FinishPass();
-
-    int exitValue_ = 0;
 
 private:
     void ThreadProc();

@@ -18,11 +18,6 @@
 class ItemList {
 public:
     ItemList() = default;
-    ItemList(const ItemList&) = default;
-    ItemList& operator=(const ItemList&) = default;
-    ItemList(ItemList&&) = default;
-    ItemList& operator=(ItemList&&) = default;
-    virtual ~ItemList() = default;
 
     int GetCount() const { return static_cast<int>(items_.size()); }
     // A copy, or an empty item when the index is out of range.

@@ -6,12 +6,9 @@
 
 #include "SiteFields.h"
 #include "TextFile.h"
+#include "WebAddress.h"
 
 namespace {
-
-bool StartsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
 
 int Lookup(const std::unordered_map<std::string, int>& index, std::string_view key) {
     const auto found = index.find(std::string(key));
@@ -56,9 +53,7 @@ void SiteList::Add(RssSite site) {
     if (FindByPath(site.name) >= 0) return;
     if (site.IsFeedSite()) {
         // "https://" addresses are kept as they are.
-        if (!StartsWith(site.address, "http://") && !StartsWith(site.address, "https://")) {
-            site.address.insert(0, "http://");
-        }
+        if (!IsWebAddress(site.address)) site.address.insert(0, "http://");
         if (feedAddressIndex_.count(site.address) != 0) return;
     }
     entries_.push_back(std::move(site));

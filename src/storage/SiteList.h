@@ -17,9 +17,6 @@ class SiteList {
 public:
     // `baseFolder` ends in "/"; Load and Save name files in it.
     explicit SiteList(std::string baseFolder = {});
-    SiteList(const SiteList&) = default;
-    SiteList& operator=(const SiteList&) = default;
-    virtual ~SiteList() = default;
 
     // Adds the entries of base folder + `fileName` to those present, then
     // sorts the list by order. False (list unchanged) when the list is being

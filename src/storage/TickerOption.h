@@ -9,9 +9,6 @@
 class TickerOption {
 public:
     TickerOption() = default;
-    TickerOption(const TickerOption&) = default;
-    TickerOption& operator=(const TickerOption&) = default;
-    virtual ~TickerOption() = default;
 
     // Reads the file `folder` + `fileName`. False (nothing changed) when the
     // name is empty or the file cannot be opened.

@@ -12,12 +12,11 @@
 #include <QUrl>
 #include <QWindow>
 
-#include "app/StartupRegistration.h"
 #include "feeds/MessageIds.h"
 #include "feeds/ServiceHosts.h"
 #include "storage/Clock.h"
-#include "storage/TimeOfDayBand.h"
 #include "ticker/CScrollStaticRev2.h"
+#include "ticker/FeedLog.h"
 #include "ticker/NotificationSound.h"
 #include "ticker/SystemFontRasterizer.h"
 #include "ticker/TickerMenu.h"
@@ -50,40 +49,38 @@ bool IsWebLink(const QUrl& url) {
 
 }  // namespace
 
-CTickerWnd::CTickerWnd(DataFolders folders, HttpOptions http)
-    : folders_(std::move(folders)), sound_(std::make_unique<NotificationSound>()), worker_(http) {
+CTickerWnd::CTickerWnd(TickerSession& session)
+    : session_(session), sound_(std::make_unique<NotificationSound>()) {
     setWindowTitle(QStringLiteral("RSS Scroda"));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    worker_.SetDoneMessage(MessageIds::kUpdateDone);
+    session_.SetPostTarget(&postTarget_);
 }
 
 CTickerWnd::~CTickerWnd() {
     Destroy();
-    worker_.Stop();
+    // No pass may post to this window once it is gone.
+    session_.StopWorkers();
 }
 
 bool CTickerWnd::Create(const StripRect& rect) {
-    favourites_.LoadFile(folders_.PathToRead(kFavouritesFile));
-    registeredSites_.LoadFile(folders_.PathToRead(kSiteListFile));
-    option_.LoadFile(folders_.PathToRead(kTickerOptionFile));
-    option_.startup = IsStartupRegistered() ? 1 : 0;
-    schedule_.ScheduleNextCheck(Clock::Now(), option_.interval);
+    session_.Load();
+    const TickerOption& option = session_.Options();
 
     Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint;
-    if (option_.topmost) flags |= Qt::WindowStaysOnTopHint;
+    if (option.topmost) flags |= Qt::WindowStaysOnTopHint;
     setWindowFlags(flags);
     setGeometry(rect.left, rect.top, rect.width(), rect.height());
 
     scroller_ = new CScrollStaticRev2(this);
     scroller_->setGeometry(StripGeometry::kScrollerLeft, StripGeometry::kScrollerTop,
                            StripGeometry::ScrollerWidth(false), StripGeometry::kScrollerHeight);
-    scroller_->SetFontName(QString::fromStdString(option_.font));
-    scroller_->SetBackColor(static_cast<std::uint32_t>(option_.backColor));
+    scroller_->SetFontName(QString::fromStdString(option.font));
+    scroller_->SetBackColor(static_cast<std::uint32_t>(option.backColor));
     // Speed and step stay 0 until the first headline: no frame timer runs
     // yet, so the end of the first pass shows its newest headline at once.
-    scroller_->SetAntialiasLevel(option_.antialiaslevel);
-    scroller_->SetEffectStyle(option_.efxStyle);
-    scroller_->SetSiteNameDisplay(option_.sitenameDisp != 0);
+    scroller_->SetAntialiasLevel(option.antialiaslevel);
+    scroller_->SetEffectStyle(option.efxStyle);
+    scroller_->SetSiteNameDisplay(option.sitenameDisp != 0);
     connect(scroller_, &CScrollStaticRev2::tickerNextHeadline, this, &CTickerWnd::OnNextHeadline);
     connect(scroller_, &CScrollStaticRev2::tickerOpenItem, this, &CTickerWnd::OnOpenItem);
     scroller_->StartAnimation(true);
@@ -95,21 +92,19 @@ bool CTickerWnd::Create(const StripRect& rect) {
     menu_->setFont(uiFont);
     connect(menu_, &QMenu::triggered, this, &CTickerWnd::OnMenuCommand);
 
-    ApplyTransparency(option_.transparent);
-    if (option_.lcdSize == 2) {
+    ApplyTransparency(option.transparent);
+    if (option.lcdSize == 2) {
         SetWideMode();
     } else {
-        option_.lcdSize = 1;
         SetNormalMode();
     }
-    if (QAction* a = menu_->Action(TickerMenu::TransparencyId(option_.transparent)))
+    if (QAction* a = menu_->Action(TickerMenu::TransparencyId(option.transparent)))
         a->setChecked(true);
-    menu_->Action(TickerMenu::kTopmost)->setChecked(option_.topmost != 0);
+    menu_->Action(TickerMenu::kTopmost)->setChecked(option.topmost != 0);
 
     created_ = true;
     StartUpdate(/*checkModified=*/false);
     timer_.start(kTickMilliseconds, this);
-    blink_ = false;
     show();
     return true;
 }
@@ -118,55 +113,23 @@ void CTickerWnd::Destroy() {
     if (!created_ || destroyed_) return;
     destroyed_ = true;
     timer_.stop();
-    blink_ = false;
     if (sound_) sound_->Stop();
     // The pass must be over before the lists it writes are saved; a stop ends
     // its transfers at once.
-    worker_.Stop();
-    favourites_.SaveFile(folders_.PathToWrite(kFavouritesFile));
-    registeredSites_.SaveFile(folders_.PathToWrite(kSiteListFile));
-    option_.SaveFile(folders_.PathToWrite(kTickerOptionFile));
+    session_.StopWorkers();
+    session_.Save();
     hide();
     emit finished();
 }
 
 void CTickerWnd::StartUpdate(bool checkModified) {
-    UpdateWorker::Pass pass;
-    pass.siteList = &favourites_;
-    pass.itemList = &headlines_;
-    pass.withImages = false;
-    pass.checkModified = checkModified;
-    feedLineBlank_ = true;
-    passPending_ = true;
-    // A pass that could not start leaves the strip idle, so that a later
-    // tick tries again instead of waiting for a done message that never comes.
-    if (!worker_.Start(&postTarget_, pass)) {
-        feedLineBlank_ = false;
-        passPending_ = false;
-    }
-}
-
-int CTickerWnd::Busy() const {
-    if (passPending_) return kUpdateRunning;
-    if (menuOpen_) return kMenuOpen;
-    return kIdle;
+    session_.StartUpdate(checkModified);
 }
 
 void CTickerWnd::Tick() {
-    TickerSchedule::Inputs in;
-    in.anyWorkerRunning = worker_.IsRunning();
-    in.busyState = Busy();
-    in.timeBackcolor = option_.timeBackcolor != 0;
-    in.interval = option_.interval;
-    in.tickerWorkerRunning = worker_.IsRunning();
-    const TickerSchedule::Decision d = schedule_.Tick(in, Clock::Now());
-    if (d.toggleBusyIndicator) {
-        blink_ = !blink_;
-        scroller_->DrawBusyIndicator(blink_);
-        return;
-    }
-    if (d.newBand) scroller_->SetBackColor(TimeOfDayColor(*d.newBand));
-    if (d.startUpdate) StartUpdate(/*checkModified=*/true);
+    const TickerSession::TickResult result = session_.Tick(Clock::Now());
+    if (result.blinkChanged) scroller_->DrawBusyIndicator(result.blinkOn);
+    if (result.backColourChanged) scroller_->SetBackColor(result.backColour);
 }
 
 bool CTickerWnd::event(QEvent* e) {
@@ -178,23 +141,23 @@ bool CTickerWnd::event(QEvent* e) {
 }
 
 void CTickerWnd::OnUpdateDone() {
-    feedLineBlank_ = false;
-    headlines_.ClearDescriptions();
-    if (rotation_.TakeOver(headlines_) && option_.usesound && sound_) sound_->Play(option_.sound);
+    const TickerSession::PassEnd end = session_.OnUpdateDone();
+    LogSiteOutcomes(end.outcomes);
+    const TickerOption& option = session_.Options();
+    if (end.newerNews && option.usesound && sound_) sound_->Play(option.sound);
     if (scroller_ && !scroller_->IsAnimating()) OnNextHeadline();
-    passPending_ = false;
-    schedule_.ScheduleNextCheck(Clock::Now(), option_.interval);
 }
 
 void CTickerWnd::OnNextHeadline() {
-    if (feedLineBlank_) {
+    const TickerSession::NextHeadline next = session_.TakeNextHeadline();
+    if (next.blank) {
         scroller_->SetFeedText(std::string());
     } else {
-        const HeadlineRotation::Headline next = rotation_.Next(headlines_, favourites_);
-        scroller_->SetFeedItem(next.item, next.colour);
+        scroller_->SetFeedItem(next.headline.item, next.headline.colour);
     }
-    scroller_->SetScrollSpeed(option_.scrollspeed);
-    if (option_.scrollstep > 0) scroller_->SetScrollStep(option_.scrollstep);
+    const TickerOption& option = session_.Options();
+    scroller_->SetScrollSpeed(option.scrollspeed);
+    if (option.scrollstep > 0) scroller_->SetScrollStep(option.scrollstep);
     if (!scroller_->IsAnimating()) scroller_->StartAnimation(false);
 }
 
@@ -207,9 +170,9 @@ void CTickerWnd::OnOpenItem(const RssItem& item) {
 void CTickerWnd::OnMenuCommand(QAction* action) {
     const int id = TickerMenu::IdOf(action);
     if (id >= TickerMenu::kTransparency50 && id <= TickerMenu::kTransparency100) {
-        option_.transparent = TickerMenu::TransparencyPercent(id);
-        ApplyTransparency(option_.transparent);
-        option_.SaveFile(folders_.PathToWrite(kTickerOptionFile));
+        session_.Options().transparent = TickerMenu::TransparencyPercent(id);
+        ApplyTransparency(session_.Options().transparent);
+        session_.SaveOptions();
     } else if (id == TickerMenu::kNormalMode) {
         SetNormalMode();
     } else if (id == TickerMenu::kWideMode) {
@@ -227,9 +190,9 @@ void CTickerWnd::OnMenuCommand(QAction* action) {
 }
 
 void CTickerWnd::ShowMenu(const QPoint& globalPosition) {
-    menuOpen_ = true;
+    session_.SetMenuOpen(true);
     menu_->exec(globalPosition);
-    menuOpen_ = false;
+    session_.SetMenuOpen(false);
 }
 
 void CTickerWnd::SetNotificationSound(std::unique_ptr<NotificationSound> sound) {
@@ -250,13 +213,13 @@ StripRect CTickerWnd::WorkArea() const {
 
 void CTickerWnd::SetNormalMode() {
     MoveTo(StripGeometry::Normal(CurrentRect(), WorkArea()), false);
-    option_.lcdSize = 1;
+    session_.Options().lcdSize = 1;
     if (menu_) menu_->Action(TickerMenu::kNormalMode)->setChecked(true);
 }
 
 void CTickerWnd::SetWideMode() {
     MoveTo(StripGeometry::Wide(CurrentRect(), WorkArea()), true);
-    option_.lcdSize = 2;
+    session_.Options().lcdSize = 2;
     if (menu_) menu_->Action(TickerMenu::kWideMode)->setChecked(true);
 }
 
@@ -271,7 +234,7 @@ void CTickerWnd::MoveTo(const StripRect& rect, bool wide) {
 }
 
 void CTickerWnd::SetTopmost(bool on) {
-    option_.topmost = on ? 1 : 0;
+    session_.Options().topmost = on ? 1 : 0;
     if (menu_) menu_->Action(TickerMenu::kTopmost)->setChecked(on);
     const bool visible = isVisible();
     setWindowFlag(Qt::WindowStaysOnTopHint, on);

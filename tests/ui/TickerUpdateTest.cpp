@@ -1,7 +1,9 @@
 // The strip's update cycle against a local feed server: what the feed line
 // shows, in which colour and order, when the sound plays and when the timer
 // starts a pass.
+#include <QLoggingCategory>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <atomic>
@@ -51,9 +53,14 @@ private:
     std::string feedA_;
     int plays_ = 0;
 
+    std::unique_ptr<TickerSession> session_;
+
     std::unique_ptr<CTickerWnd> StartTicker() {
-        auto ticker = std::make_unique<CTickerWnd>(
-            DataFolders(dir_->path().toStdString() + "/", {}, /*programWritable=*/true));
+        const std::string folder = dir_->path().toStdString() + "/";
+        session_ = std::make_unique<TickerSession>(TickerSession::Setup{
+            DataFolders(folder, {}, /*programWritable=*/true),
+            StartupEntry(folder + "autostart.desktop", "/usr/bin/rssscroda"), HttpOptions{}});
+        auto ticker = std::make_unique<CTickerWnd>(*session_);
         ticker->SetNotificationSound(
             std::make_unique<NotificationSound>(std::make_unique<CountingPlayer>(&plays_)));
         if (!ticker->Create(StripGeometry::Initial(ticker->WorkArea()))) return nullptr;
@@ -61,7 +68,8 @@ private:
     }
 
     static bool PassOver(const CTickerWnd& ticker) {
-        return ticker.Busy() == CTickerWnd::kIdle && !ticker.Worker().IsRunning();
+        return ticker.Session().Busy() == TickerSession::kIdle &&
+               !ticker.Session().Worker().IsRunning();
     }
 
     static void ShowNext(CTickerWnd& ticker) { emit ticker.Scroller()->tickerNextHeadline(); }
@@ -101,6 +109,7 @@ private slots:
     }
 
     void cleanup() {
+        session_.reset();
         server_.reset();
         proxy_.reset();
         Clock::ResetNow();
@@ -110,7 +119,7 @@ private slots:
         auto ticker = StartTicker();
         QVERIFY(ticker);
         QTRY_VERIFY(PassOver(*ticker));
-        QCOMPARE(ticker->Headlines().GetCount(), 4);
+        QCOMPARE(ticker->Session().Headlines().GetCount(), 4);
         // Dates in local (Japan) time: the +0900 ones as written, GMT ones 9 hours on.
         const char* order[] = {"B night", "B noon", "A evening", "A morning", "B night"};
         const std::uint32_t colours[] = {0x50A028, 0x50A028, 0x1E50BE, 0x1E50BE, 0x50A028};
@@ -121,7 +130,7 @@ private slots:
                      QString(order[i]));
             QCOMPARE(ticker->Scroller()->Model().FeedColour(), colours[i]);
         }
-        QCOMPARE(ticker->Headlines().GetAt(0).date.Format(kSecondFormat),
+        QCOMPARE(ticker->Session().Headlines().GetAt(0).date.Format(kSecondFormat),
                  std::string("2026/12/01 08:30:00"));
     }
 
@@ -136,7 +145,7 @@ private slots:
         ticker->StartUpdate(false);  // nothing new
         QTRY_VERIFY(PassOver(*ticker));
         QCOMPARE(plays_, 1);
-        QCOMPARE(ticker->Rotation().Cursor(), 3);  // the rotation goes on
+        QCOMPARE(ticker->Session().Rotation().Cursor(), 3);  // the rotation goes on
 
         feedA_ = Rss({{"A breaking", "Tue, 01 Dec 2026 11:00:00 +0900"}});
         ticker->StartUpdate(false);
@@ -158,10 +167,10 @@ private slots:
         Clock::SetFakeNow(DateTime::FromFields(2026, 12, 1, 12, 16, 0));
         bool startedWhileMenuOpen = true;
         QTimer::singleShot(50, [&] {
-            QCOMPARE(ticker->Busy(), int(CTickerWnd::kMenuOpen));
+            QCOMPARE(ticker->Session().Busy(), int(TickerSession::kMenuOpen));
             ticker->Tick();
-            startedWhileMenuOpen =
-                ticker->Worker().IsRunning() || ticker->Busy() != CTickerWnd::kMenuOpen;
+            startedWhileMenuOpen = ticker->Session().Worker().IsRunning() ||
+                                   ticker->Session().Busy() != TickerSession::kMenuOpen;
             ticker->Menu()->close();
         });
         ticker->ShowMenu(QPoint(10, 10));
@@ -172,15 +181,42 @@ private slots:
         // sends no date, so A is fetched again (its items are known already).
         ticker->Tick();
         QTRY_VERIFY(PassOver(*ticker));
+        const auto all = server_->Requests();
         std::vector<std::string> asked;
-        for (std::size_t i = requests; i < server_->RequestCount(); ++i) {
-            const auto& r = server_->Requests()[i];
-            asked.push_back(r.method + " " + r.target.substr(r.target.rfind('/')));
-        }
+        for (std::size_t i = requests; i < all.size(); ++i)
+            asked.push_back(all[i].method + " " + all[i].target.substr(all[i].target.rfind('/')));
         const std::vector<std::string> want = {"HEAD /a.xml", "GET /a.xml", "HEAD /b.xml"};
         QCOMPARE(asked, want);
-        QCOMPARE(ticker->Headlines().GetCount(), 4);
+        QCOMPARE(ticker->Session().Headlines().GetCount(), 4);
         QCOMPARE(plays_, 1);
+    }
+
+    void logsEverySitesOutcomeOnlyWhenAskedTo() {
+        static QStringList lines;
+        lines.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext& context, const QString& text) {
+                if (QByteArray(context.category) == "rssscroda.feeds") lines << text;
+            });
+        for (const bool on : {false, true}) {
+            QLoggingCategory::setFilterRules(on ? QStringLiteral("rssscroda.*.debug=true")
+                                                : QString());
+            lines.clear();
+            auto ticker = StartTicker();
+            QVERIFY(ticker);
+            QTRY_VERIFY(PassOver(*ticker));
+            if (!on) {
+                QVERIFY2(lines.isEmpty(), qPrintable(lines.join('\n')));
+                continue;
+            }
+            QCOMPARE(lines.size(), 2);
+            const QRegularExpression line(QStringLiteral(
+                R"(^http://127\.0\.0\.1:\d+/(a|b)\.xml: fetched, 2 new items \(\d+ ms\)$)"));
+            for (const QString& text : lines)
+                QVERIFY2(line.match(text).hasMatch(), qPrintable(text));
+        }
+        QLoggingCategory::setFilterRules(QString());
+        qInstallMessageHandler(previous);
     }
 
     void firstHeadlineShowsAsSoonAsTheFirstPassEnds() {
@@ -210,15 +246,15 @@ private slots:
         QVERIFY(ticker);
         int busyInMenu = -1;
         QTimer::singleShot(50, [&] {
-            busyInMenu = ticker->Busy();
+            busyInMenu = ticker->Session().Busy();
             ticker->Menu()->close();
         });
         ticker->ShowMenu(QPoint(10, 10));
-        QCOMPARE(busyInMenu, int(CTickerWnd::kUpdateRunning));
-        QCOMPARE(ticker->Busy(), int(CTickerWnd::kUpdateRunning));
+        QCOMPARE(busyInMenu, int(TickerSession::kUpdateRunning));
+        QCOMPARE(ticker->Session().Busy(), int(TickerSession::kUpdateRunning));
         release = true;
         QTRY_VERIFY(PassOver(*ticker));
-        QCOMPARE(ticker->Headlines().GetCount(), 4);
+        QCOMPARE(ticker->Session().Headlines().GetCount(), 4);
     }
 };
 

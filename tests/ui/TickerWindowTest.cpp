@@ -5,7 +5,6 @@
 
 #include "UiTestEnvironment.h"
 #include "app/CTickerApp.h"
-#include "app/StartupRegistration.h"
 #include "ticker/CTickerWnd.h"
 
 class TickerWindowTest : public QObject {
@@ -13,8 +12,13 @@ class TickerWindowTest : public QObject {
 
 private:
     // A portable copy: the settings files live in the test's folder.
-    static DataFolders Folder(const QTemporaryDir& dir) {
-        return DataFolders(dir.path().toStdString() + "/", {}, true);
+    static TickerSession::Setup Folder(const QTemporaryDir& dir) {
+        return Setup(DataFolders(dir.path().toStdString() + "/", {}, true));
+    }
+
+    static TickerSession::Setup Setup(DataFolders folders) {
+        const std::string entry = folders.ProgramFolder() + "autostart/PartanoFlinder.desktop";
+        return {std::move(folders), StartupEntry(entry, "/usr/bin/rssscroda"), HttpOptions{}};
     }
 
     static QByteArray ReadFile(const QString& path) {
@@ -25,7 +29,8 @@ private:
 private slots:
     void opensAtTheGivenPlaceWithItsTitleAndFlags() {
         QTemporaryDir dir;
-        CTickerWnd ticker(Folder(dir));
+        TickerSession session(Folder(dir));
+        CTickerWnd ticker(session);
         const StripRect work = ticker.WorkArea();
         QVERIFY(ticker.Create(StripGeometry::Initial(work)));
         QCOMPARE(ticker.windowTitle(), QStringLiteral("RSS Scroda"));
@@ -45,18 +50,20 @@ private slots:
         file.write(
             "<topmost>=\"0\"\r\n<transparent>=\"70\"\r\n<lcd-size>=\"7\"\r\n<startup>=\"1\"\r\n");
         file.close();
-        CTickerWnd ticker(Folder(dir));
+        TickerSession session(Folder(dir));
+        CTickerWnd ticker(session);
         QVERIFY(ticker.Create(StripGeometry::Initial(ticker.WorkArea())));
         QVERIFY(!ticker.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QCOMPARE(ticker.windowOpacity(), (70 * 255 / 100) / 255.0);
-        QCOMPARE(ticker.Options().lcdSize, 1);  // unknown modes become normal
-        QCOMPARE(ticker.Options().startup, 0);  // the real registration state
+        QCOMPARE(ticker.Session().Options().lcdSize, 1);  // unknown modes become normal
+        QCOMPARE(ticker.Session().Options().startup, 0);  // the real registration state
         QCOMPARE(ticker.width(), 424);
     }
 
     void wideModeNearTheRightEdgeGrowsLeft() {
         QTemporaryDir dir;
-        CTickerWnd ticker(Folder(dir));
+        TickerSession session(Folder(dir));
+        CTickerWnd ticker(session);
         const StripRect work = ticker.WorkArea();
         QVERIFY(ticker.Create(StripGeometry::Initial(work)));
         ticker.SetWideMode();
@@ -68,13 +75,14 @@ private slots:
         ticker.move(work.left + 10, work.top + 10);
         ticker.SetWideMode();
         QCOMPARE(ticker.geometry(), QRect(work.left + 10, work.top + 10, 484, 46));
-        QCOMPARE(ticker.Options().lcdSize, 2);
+        QCOMPARE(ticker.Session().Options().lcdSize, 2);
     }
 
     void savesTheOptionsWhenClosed() {
         QTemporaryDir dir;
         {
-            CTickerWnd ticker(Folder(dir));
+            TickerSession session(Folder(dir));
+            CTickerWnd ticker(session);
             QSignalSpy finished(&ticker, &CTickerWnd::finished);
             QVERIFY(ticker.Create(StripGeometry::Initial(ticker.WorkArea())));
             ticker.SetWideMode();
@@ -94,11 +102,12 @@ private slots:
         QVERIFY(QFile::copy(fixtures + "edge-cases.rsssite", dir.filePath("subscription.rsssite")));
         QVERIFY(QFile::copy(fixtures + "cp932.rsssite", dir.filePath("regist.rsssite")));
         {
-            CTickerWnd ticker(Folder(dir));
+            TickerSession session(Folder(dir));
+            CTickerWnd ticker(session);
             QVERIFY(ticker.Create(StripGeometry::Initial(ticker.WorkArea())));
-            QVERIFY(ticker.Favourites().GetCount() > 0);
+            QVERIFY(ticker.Session().Favourites().GetCount() > 0);
             // The start-up pass asks every feed site for its date; no server answers.
-            QTRY_COMPARE(ticker.Busy(), int(CTickerWnd::kIdle));
+            QTRY_COMPARE(ticker.Session().Busy(), int(TickerSession::kIdle));
             ticker.close();
         }
         // As written: no feed could be fetched, so every stored date stays.
@@ -121,12 +130,13 @@ private slots:
         const std::string userFolder = user.path().toStdString() + "/RssScroda/";
         int count = 0;
         {
-            CTickerWnd ticker(
-                DataFolders(program.path().toStdString() + "/", userFolder, /*writable=*/false));
+            TickerSession session(Setup(
+                DataFolders(program.path().toStdString() + "/", userFolder, /*writable=*/false)));
+            CTickerWnd ticker(session);
             QVERIFY(ticker.Create(StripGeometry::Initial(ticker.WorkArea())));
-            count = ticker.Favourites().GetCount();
+            count = ticker.Session().Favourites().GetCount();
             QVERIFY(count > 0);
-            QTRY_COMPARE(ticker.Busy(), int(CTickerWnd::kIdle));
+            QTRY_COMPARE(ticker.Session().Busy(), int(TickerSession::kIdle));
             ticker.close();
         }
         QCOMPARE(ReadFile(program.filePath("subscription.rsssite")), installed);
@@ -139,11 +149,12 @@ private slots:
         QVERIFY(file.open(QIODevice::Append));
         file.write("0\tMine\thttp://mine.example/\tMine.rssitem\t\t\t0\t-1\t0\t0\r\n");
         file.close();
-        CTickerWnd again(
-            DataFolders(program.path().toStdString() + "/", userFolder, /*writable=*/false));
+        TickerSession againSession(
+            Setup(DataFolders(program.path().toStdString() + "/", userFolder, /*writable=*/false)));
+        CTickerWnd again(againSession);
         QVERIFY(again.Create(StripGeometry::Initial(again.WorkArea())));
-        QCOMPARE(again.Favourites().GetCount(), count + 1);
-        QTRY_COMPARE(again.Busy(), int(CTickerWnd::kIdle));
+        QCOMPARE(again.Session().Favourites().GetCount(), count + 1);
+        QTRY_COMPARE(again.Session().Busy(), int(TickerSession::kIdle));
     }
 
     void secondCopyShowsTheAlreadyRunningMessage() {
@@ -166,27 +177,6 @@ private slots:
         QCOMPARE(text, QString::fromUtf8("rssScrodaはすでに起動されています"));
         QCOMPARE(title, QStringLiteral("RssScroda"));
         QCOMPARE(icon, QMessageBox::Critical);
-    }
-
-    void startupRegistrationFollowsTheEntryFile() {
-        QVERIFY(!IsStartupRegistered());
-        QVERIFY(!RegisterStartup(false));  // nothing to delete
-        QVERIFY(RegisterStartup(true));
-        QVERIFY(IsStartupRegistered());
-        const QByteArray entry = ReadFile(QString::fromStdString(StartupEntryPath()));
-        QVERIFY(entry.startsWith("[Desktop Entry]\n"));
-        QVERIFY(entry.contains("\nExec=\""));
-        QVERIFY(!entry.contains('\r'));
-        QVERIFY(StartupEntryPath().find("/autostart/PartanoFlinder.desktop") != std::string::npos);
-        // An entry that exists is left alone.
-        QFile file(QString::fromStdString(StartupEntryPath()));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("mine");
-        file.close();
-        QVERIFY(RegisterStartup(true));
-        QCOMPARE(ReadFile(QString::fromStdString(StartupEntryPath())), QByteArray("mine"));
-        QVERIFY(RegisterStartup(false));
-        QVERIFY(!IsStartupRegistered());
     }
 };
 

@@ -33,25 +33,58 @@ TEST_F(FeedParserTest, RecognisesFormatsByTheirRoot) {
         const char* file;
         bool recognised;
         int format;
+        const char* name;
     } cases[] = {
-        {"feeds/rss10.rdf", true, FeedParser::kRss10},
-        {"feeds/rdf-other-namespace.rdf", false, FeedParser::kUnknown},
-        {"feeds/rss091.xml", true, FeedParser::kRss20},
-        {"feeds/mapping.xml", true, FeedParser::kRss20},
-        {"feeds/missing.xml", false, FeedParser::kUnknown},
+        {"feeds/rss10.rdf", true, FeedParser::kRss10, "RSS 1.0"},
+        {"feeds/rdf-other-namespace.rdf", false, FeedParser::kUnknown, ""},
+        {"feeds/rss091.xml", true, FeedParser::kRss20, "RSS 2.0"},
+        {"feeds/mapping.xml", true, FeedParser::kRss20, "RSS 2.0"},
+        {"feeds/missing.xml", false, FeedParser::kUnknown, ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(parser.LoadAndDetect(FixturePath(c.file)), c.recognised) << c.file;
         EXPECT_EQ(parser.format(), c.format) << c.file;
+        EXPECT_STREQ(parser.FormatName(), c.name) << c.file;
     }
-    EXPECT_FALSE(parser.LoadAndDetectBytes("<feed xmlns=\"http://www.w3.org/2005/Atom\"/>"));
-    EXPECT_FALSE(parser.LoadAndDetectBytes("<rdf:RDF xmlns:rdf=\"x\"/>"));
-    EXPECT_TRUE(parser.LoadAndDetectBytes("<RSS/>"));  // names compare in lower case
-    EXPECT_TRUE(parser.LoadAndDetectBytes(
-        "<rdf:RDF xmlns:rdf='x' xmlns='http://purl.org/rss/0.9/'/>"));  // any version
-    EXPECT_TRUE(parser.hasDublinCore());
-    EXPECT_TRUE(parser.hasSyndication());
-    EXPECT_FALSE(parser.hasContent());
+    struct BytesCase {
+        const char* document;
+        int format;
+    } documents[] = {
+        {"<feed xmlns=\"http://www.w3.org/2005/Atom\"/>", FeedParser::kUnknown},
+        {"<rdf:RDF xmlns:rdf=\"x\"/>", FeedParser::kUnknown},
+        {"<RSS/>", FeedParser::kRss20},  // names compare in lower case
+        {"<rdf:RDF xmlns:rdf='x' xmlns='http://purl.org/rss/0.9/'/>",
+         FeedParser::kRss10},  // any version
+    };
+    for (const BytesCase& c : documents) {
+        EXPECT_EQ(parser.LoadAndDetectBytes(c.document), c.format != FeedParser::kUnknown)
+            << c.document;
+        EXPECT_EQ(parser.format(), c.format) << c.document;
+    }
+}
+
+// Each load describes its own document: nothing is kept from the one before,
+// and a document that fails to load leaves no flag set.
+TEST_F(FeedParserTest, NamespaceFlagsDescribeTheLastDocument) {
+    struct Case {
+        const char* document;
+        bool dublinCore, syndication, content;
+    } cases[] = {
+        {"<rss xmlns:dc='d' xmlns:sy='s' xmlns:content='c'/>", true, true, true},
+        {"<rss/>", false, false, false},
+        {"<rdf:RDF xmlns:rdf='x' xmlns='http://purl.org/rss/1.0/' xmlns:dc='d'/>", true, false,
+         false},
+        {"<feed xmlns:sy='s'><unclosed></feed>", false, false, false},
+        {"<feed xmlns:content='c'/>", false, false, true},  // read whatever the format
+        {"<rss xmlns:dc='d' xmlns:sy='s' xmlns:content='c'/>", true, true, true},
+        {"", false, false, false},
+    };
+    for (const Case& c : cases) {
+        parser.LoadAndDetectBytes(c.document);
+        EXPECT_EQ(parser.hasDublinCore(), c.dublinCore) << c.document;
+        EXPECT_EQ(parser.hasSyndication(), c.syndication) << c.document;
+        EXPECT_EQ(parser.hasContent(), c.content) << c.document;
+    }
 }
 
 TEST_F(FeedParserTest, MapsRss10Items) {

@@ -1,4 +1,4 @@
-#include "ticker/core/HeadlineRotation.h"
+#include "session/HeadlineRotation.h"
 
 #include <gtest/gtest.h>
 

@@ -157,24 +157,6 @@ TEST(HttpFoldLastModified, FollowsTheServerUnlessTheStoredDateIsLater) {
     }
 }
 
-TEST_F(HttpTest, RefreshLastModifiedAsksTheServer) {
-    server_.Answer("/dated", 200, {{"Last-Modified", kDate}});
-    server_.Answer("/gone", 404);
-    const HttpClient client(FastOptions());
-
-    DateTime stored = DateTime::FromFields(1990, 1, 1);
-    EXPECT_TRUE(client.RefreshLastModified(server_.Url("/dated"), stored));
-    EXPECT_EQ(stored.Format(kSecondFormat), kDateText);
-
-    DateTime later = DateTime::FromFields(2000, 1, 1);
-    EXPECT_TRUE(client.RefreshLastModified(server_.Url("/gone"), later));
-    EXPECT_FALSE(later.IsValid());
-
-    DateTime future = DateTime::FromFields(2030, 1, 1);
-    EXPECT_FALSE(client.RefreshLastModified(server_.Url("/dated"), future));
-    EXPECT_EQ(future.Format(kSecondFormat), "2030/01/01 00:00:00");
-}
-
 TEST_F(HttpTest, DownloadFileSkipsACurrentCopyWithoutReadingItsBody) {
     std::string image(1 << 20, '\0');
     for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<char>(i % 251);

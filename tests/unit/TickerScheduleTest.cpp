@@ -1,4 +1,4 @@
-#include "ticker/core/TickerSchedule.h"
+#include "session/TickerSchedule.h"
 
 #include <gtest/gtest.h>
 

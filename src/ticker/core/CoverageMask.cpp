@@ -24,19 +24,11 @@ bool CoverageMask::Update(LineRasterizer& rasterizer, const Key& key) {
             line.width = (raster.width + n - 1) / n;
             line.height = (raster.height + n - 1) / n;
             line.coverage.resize(static_cast<std::size_t>(line.width) * line.height);
-            const int blockArea = n * n;
             for (int row = 0; row < line.height; ++row) {
-                const int yEnd = std::min(raster.height, (row + 1) * n);
                 for (int column = 0; column < line.width; ++column) {
-                    const int xEnd = std::min(raster.width, (column + 1) * n);
-                    int black = 0;
-                    for (int sy = row * n; sy < yEnd; ++sy) {
-                        const std::uint32_t* p =
-                            raster.pixels.data() + static_cast<std::size_t>(sy) * raster.width;
-                        for (int sx = column * n; sx < xEnd; ++sx) black += (p[sx] & 0xFFFFFF) == 0;
-                    }
                     line.coverage[static_cast<std::size_t>(row) * line.width + column] =
-                        static_cast<std::uint8_t>(black * 100 / blockArea);
+                        static_cast<std::uint8_t>(
+                            SupersampledText::BlockCoverage(raster, n, column, row));
                 }
             }
             top += raster.height / n;

@@ -1,13 +1,12 @@
 #include "ticker/core/SoundDecision.h"
 
+#include "storage/AsciiText.h"
 #include "ticker/core/SoundPlayer.h"
 
 SoundDecision::Kind SoundDecision::KindOf(const std::string& file) {
     const auto dot = file.rfind('.');
     if (dot == std::string::npos) return Kind::None;
-    std::string extension = file.substr(dot + 1);
-    for (char& c : extension)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const std::string extension = LowerAscii(std::string_view(file).substr(dot + 1));
     if (extension == "mp3") return Kind::Mp3;
     if (extension == "wav") return Kind::Wav;
     return Kind::Other;

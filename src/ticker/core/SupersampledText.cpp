@@ -9,6 +9,18 @@ int FactorForLevel(int level) {
     return level >= 3 ? 8 : 4;
 }
 
+int BlockCoverage(const ScratchRaster& raster, int n, int column, int row) {
+    const int yEnd = std::min(raster.height, (row + 1) * n);
+    const int xEnd = std::min(raster.width, (column + 1) * n);
+    int black = 0;
+    for (int sy = row * n; sy < yEnd; ++sy) {
+        const std::uint32_t* line =
+            raster.pixels.data() + static_cast<std::size_t>(sy) * raster.width;
+        for (int sx = column * n; sx < xEnd; ++sx) black += (line[sx] & 0xFFFFFF) == 0;
+    }
+    return black * 100 / (n * n);
+}
+
 int DrawRaster(PixelSurface& surface, const ScratchRaster& raster, int x, int y,
                std::uint32_t colour, int factor, int opacity) {
     const int n = std::clamp(factor, 1, kMaxFactor);
@@ -22,24 +34,15 @@ int DrawRaster(PixelSurface& surface, const ScratchRaster& raster, int x, int y,
 
     const int columns = (raster.width + n - 1) / n;
     const int rows = (raster.height + n - 1) / n;
-    const int blockArea = n * n;
     for (int row = 0; row < rows; ++row) {
         const long long destY = static_cast<long long>(y) + row;
         if (destY >= surface.Height()) break;
         if (destY < 0) continue;
-        const int yEnd = std::min(raster.height, (row + 1) * n);
         for (int column = 0; column < columns; ++column) {
             const long long destX = static_cast<long long>(x) + column;
             if (destX >= surface.Width()) break;
             if (destX < 0) continue;
-            const int xEnd = std::min(raster.width, (column + 1) * n);
-            int black = 0;
-            for (int sy = row * n; sy < yEnd; ++sy) {
-                const std::uint32_t* line =
-                    raster.pixels.data() + static_cast<std::size_t>(sy) * raster.width;
-                for (int sx = column * n; sx < xEnd; ++sx) black += (line[sx] & 0xFFFFFF) == 0;
-            }
-            const int coverage = black * 100 / blockArea * opacity / 100;
+            const int coverage = BlockCoverage(raster, n, column, row) * opacity / 100;
             surface.PaintCoverage(colour, static_cast<int>(destX), static_cast<int>(destY),
                                   coverage);
         }

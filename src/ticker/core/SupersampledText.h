@@ -18,6 +18,12 @@ inline constexpr int kMaxFactor = 16;
 // 3 -> 8 (other levels are treated as the nearest of these).
 int FactorForLevel(int level);
 
+// The share of black pixels, in percent, in the n × n block of `raster` at
+// block column `column`, block row `row` (a block at the right or bottom edge
+// counts its missing pixels as white). The raster must hold width × height
+// pixels.
+int BlockCoverage(const ScratchRaster& raster, int n, int column, int row);
+
 // Reduces `raster` block by block and paints the result with its top-left at
 // (x, y): coverage = black pixels in the block x 100 / N², scaled by `opacity`
 // (clamped to 0..100), then written as `colour` (0x00RRGGBB) at 100 or blended

@@ -1,7 +1,9 @@
-#include "StartupRegistration.h"
+#include "StartupEntry.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <utility>
 
 #include "storage/FileSystem.h"
 #include "storage/ProgramFolders.h"
@@ -29,34 +31,32 @@ std::string QuoteExecArgument(const std::string& path) {
 
 }  // namespace
 
-std::string StartupEntryPath() {
+StartupEntry::StartupEntry(std::string entryPath, std::string executable)
+    : entryPath_(std::move(entryPath)), executable_(std::move(executable)) {}
+
+StartupEntry StartupEntry::ForThisUser() {
     const std::string config = GetUserConfigFolder();
-    return config.empty() ? std::string() : config + "autostart/" + kEntryName + ".desktop";
+    return StartupEntry(
+        config.empty() ? std::string() : config + "autostart/" + kEntryName + ".desktop",
+        ExecutablePath());
 }
 
-bool IsStartupRegistered() {
-    const std::string path = StartupEntryPath();
+bool StartupEntry::IsRegistered() const {
     struct stat st {};
-    return !path.empty() && ::stat(path.c_str(), &st) == 0;
+    return !entryPath_.empty() && ::stat(entryPath_.c_str(), &st) == 0;
 }
 
-bool RegisterStartup(bool on) {
-    const std::string path = StartupEntryPath();
-    if (path.empty()) return false;
-    if (!on) return ::unlink(path.c_str()) == 0;
-    if (IsStartupRegistered()) return true;
-
-    const std::string exe = ExecutablePath();
-    if (exe.empty()) return false;
-    if (!CreateDirectoriesFor(path)) return false;
+bool StartupEntry::Register(bool on) const {
+    if (entryPath_.empty()) return false;
+    if (!on) return ::unlink(entryPath_.c_str()) == 0;
+    if (IsRegistered()) return true;
+    if (executable_.empty() || !CreateDirectoriesFor(entryPath_)) return false;
     const std::string entry =
         "[Desktop Entry]\n"
         "Type=Application\n"
         "Name=RssScroda\n"
-        "Exec=" +
-        QuoteExecArgument(exe) +
-        "\n"
+        "Exec=" + QuoteExecArgument(executable_) + "\n"
         "Terminal=false\n"
         "X-GNOME-Autostart-enabled=true\n";
-    return TextFile::WriteAtomically(path, entry, TextFile::LineEnds::Lf);
+    return TextFile::WriteAtomically(entryPath_, entry, TextFile::LineEnds::Lf);
 }

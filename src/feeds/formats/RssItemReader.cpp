@@ -1,9 +1,14 @@
-#include "FeedItemMapping.h"
+#include "RssItemReader.h"
 
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
-#include "FeedDate.h"
-#include "ImageCachePath.h"
+#include "FeedText.h"
+#include "feeds/FeedDate.h"
+#include "feeds/ImageCachePath.h"
+#include "storage/AsciiText.h"
 
 namespace {
 
@@ -22,25 +27,20 @@ constexpr ElementField kItemElements[] = {
     {"webmaster", ItemField::Author}, {"dc:creator", ItemField::Author},
 };
 
-bool IsFeedBlank(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-}  // namespace
-
-std::string TrimFeedText(std::string text) {
-    std::size_t end = text.size();
-    while (end > 0 && IsFeedBlank(text[end - 1])) --end;
-    std::size_t start = 0;
-    while (start < end && IsFeedBlank(text[start])) ++start;
-    return text.substr(start, end - start);
-}
-
-std::string LowerAscii(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+// Applies `apply` to the element and every descendant element, in document order.
+template <typename Apply>
+void ForEachElement(const XmlNode& root, Apply&& apply) {
+    // An explicit stack: the walk's depth never depends on the call stack.
+    std::vector<XmlNode> pending{root};
+    while (!pending.empty()) {
+        const XmlNode node = pending.back();
+        pending.pop_back();
+        if (!node.IsElement()) continue;
+        apply(node);
+        if (!node.HasChildNodes()) continue;
+        const std::vector<XmlNode> children = node.ChildNodes();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(*it);
     }
-    return text;
 }
 
 void ApplyItemElement(const XmlNode& element, RssItem& item) {
@@ -85,4 +85,29 @@ void ApplyImageElement(const XmlNode& element, FeedImage& image) {
         image.localFile = ImageCachePath(text);
         image.url = std::move(text);
     }
+}
+
+RssItem ReadItem(const XmlNode& element) {
+    RssItem item;
+    ForEachElement(element, [&](const XmlNode& e) { ApplyItemElement(e, item); });
+    return item;
+}
+
+FeedImage ReadImage(const XmlNode& element) {
+    FeedImage image;
+    ForEachElement(element, [&](const XmlNode& e) { ApplyImageElement(e, image); });
+    return image;
+}
+
+}  // namespace
+
+FeedContent RssItemReader::Read(const XmlDocument& document, bool withImages) {
+    FeedContent content;
+    for (const XmlNode& element : document.ElementsByTagName("item"))
+        content.items.push_back(ReadItem(element));
+    if (withImages) {
+        for (const XmlNode& element : document.ElementsByTagName("image"))
+            content.images.push_back(ReadImage(element));
+    }
+    return content;
 }

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "feeds/HttpOptions.h"
+#include "feeds/SiteOutcome.h"
+#include "feeds/UpdateWorker.h"
+#include "session/HeadlineRotation.h"
+#include "session/StartupEntry.h"
+#include "session/TickerSchedule.h"
+#include "storage/DataFolders.h"
+#include "storage/ItemList.h"
+#include "storage/SiteList.h"
+#include "storage/TickerOption.h"
+
+class PostTarget;
+
+// The running program's state, apart from any window: the settings, the
+// favourites and the site list with their files, the headline list and its
+// rotation, the update worker and the schedule of its passes, and what the
+// last pass did with every site. The strip, the option sheet and its pages
+// take it by reference; tests drive it without a window.
+//
+// The lists belong to a running pass from its start to its done message,
+// which the owner of the post target hands back with OnUpdateDone().
+class TickerSession {
+public:
+    // What the strip is doing besides scrolling; the timer starts nothing
+    // while it is not idle.
+    enum BusyState { kIdle = 0, kOptionSheetOpen = 1, kUpdateRunning = 2, kMenuOpen = 3 };
+
+    // Where the files live, the start-up entry and the network limits.
+    struct Setup {
+        DataFolders folders;
+        StartupEntry startup;
+        HttpOptions http;
+    };
+
+    // What the half-second tick asks the strip to show.
+    struct TickResult {
+        bool blinkChanged = false;  // the busy mark is to be drawn anew
+        bool blinkOn = false;
+        bool backColourChanged = false;  // the time of day moved to another colour
+        std::uint32_t backColour = 0;    // COLORREF
+        bool updateStarted = false;
+    };
+
+    // The end of an update pass.
+    struct PassEnd {
+        bool newerNews = false;             // time for the sound and the newest headline
+        std::vector<SiteOutcome> outcomes;  // one per site the pass looked at, in list order
+    };
+
+    // The next headline for the feed line.
+    struct NextHeadline {
+        bool blank = false;  // a pass is running: the feed line stays empty
+        HeadlineRotation::Headline headline;
+    };
+
+    explicit TickerSession(Setup setup);
+    ~TickerSession();
+    TickerSession(const TickerSession&) = delete;
+    TickerSession& operator=(const TickerSession&) = delete;
+
+    // Where the workers post their messages. Set before the first pass; it
+    // must stay until StopWorkers() has returned.
+    void SetPostTarget(PostTarget* target) { postTarget_ = target; }
+
+    // Loads the favourites, the site list and the settings (missing files
+    // leave empty lists and defaults), takes the start-up setting from the
+    // real entry and schedules the first periodic check.
+    void Load();
+    // Saves the favourites, the site list and the settings, in that order.
+    void Save();
+    bool SaveOptions();
+
+    TickerOption& Options() { return option_; }
+    const TickerOption& Options() const { return option_; }
+    SiteList& Favourites() { return favourites_; }
+    const SiteList& Favourites() const { return favourites_; }
+    SiteList& RegisteredSites() { return registeredSites_; }
+    const SiteList& RegisteredSites() const { return registeredSites_; }
+    const ItemList& Headlines() const { return headlines_; }
+    const HeadlineRotation& Rotation() const { return rotation_; }
+    const TickerSchedule& Schedule() const { return schedule_; }
+    const UpdateWorker& Worker() const { return worker_; }
+    const DataFolders& Folders() const { return setup_.folders; }
+    const StartupEntry& Startup() const { return setup_.startup; }
+
+    // The half-second tick: blinks while a pass runs; otherwise, unless
+    // busy, keeps the time-of-day colour and starts a periodic pass when due.
+    TickResult Tick(const DateTime& now);
+    // Starts a pass over the favourites into the headline list; the feed
+    // line stays blank and the strip busy until its done message. False when
+    // no pass could start (the strip is then idle again).
+    bool StartUpdate(bool checkModified);
+    // The pass's done message: takes the headlines over, keeps every site's
+    // outcome and schedules the next check.
+    PassEnd OnUpdateDone();
+    NextHeadline TakeNextHeadline();
+
+    // Busy marks of the strip's user interface.
+    void SetMenuOpen(bool open) { menuOpen_ = open; }
+    void SetSheetOpen(bool open) { sheetOpen_ = open; }
+    int Busy() const;
+
+    // The last outcome of every site a pass has looked at, by address.
+    const std::unordered_map<std::string, SiteOutcome>& Outcomes() const { return outcomes_; }
+
+    // Asks every pass to stop and waits for it (its transfers end at once).
+    void StopWorkers();
+
+private:
+    Setup setup_;
+    TickerOption option_;
+    SiteList favourites_;
+    SiteList registeredSites_;
+    ItemList headlines_;
+    HeadlineRotation rotation_;
+    TickerSchedule schedule_;
+    std::vector<SiteOutcome> passOutcomes_;  // the running pass's, handed over at its end
+    std::unordered_map<std::string, SiteOutcome> outcomes_;
+    PostTarget* postTarget_ = nullptr;
+    bool menuOpen_ = false;
+    bool sheetOpen_ = false;
+    bool passPending_ = false;
+    bool feedLineBlank_ = false;
+    bool blink_ = false;
+    // Declared last: its thread ends before the lists it writes go away.
+    UpdateWorker worker_;
+};

@@ -1,0 +1,199 @@
+// The program's state without a window: a whole update pass through the
+// session, what it records for every site, and the start-up entry.
+#include "session/TickerSession.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "LoopbackServer.h"
+#include "RecordingPostTarget.h"
+#include "ScopedTimeZone.h"
+#include "TestFolder.h"
+#include "feeds/MessageIds.h"
+#include "storage/Clock.h"
+
+namespace {
+
+using Kind = SiteOutcome::Kind;
+
+const char* kServerDate = "Tue, 10 Jan 2006 10:00:00 GMT";
+
+std::string Feed(const std::string& title) {
+    return "<?xml version=\"1.0\"?><rss version=\"2.0\"><channel><item><title>" + title +
+           "</title><pubDate>Tue, 10 Jan 2006 09:00:00 GMT</pubDate></item>"
+           "<item><title>" +
+           title + " 2</title></item></channel></rss>";
+}
+
+// An address on this machine where nobody listens: connecting is refused.
+std::string RefusedUrl() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/feed.xml";
+}
+
+class TickerSessionTest : public ::testing::Test {
+protected:
+    TickerSession::Setup MakeSetup(HttpOptions http = {}) const {
+        return {DataFolders(folder.path(), {}, true),
+                StartupEntry(folder / "autostart/PartanoFlinder.desktop", "/usr/bin/rssscroda"),
+                http};
+    }
+
+    void WriteFavourites(const std::vector<std::pair<std::string, std::string>>& sites) {
+        std::string lines = "1\tNews\t\tNews\\\t\t\t0\t-1\t0\t0\r\n";  // a folder: no outcome
+        int order = 1;
+        for (const auto& [name, url] : sites) {
+            lines += "0\t" + name + "\t" + url + "\tNews\\" + name + ".rssitem\t" +
+                     "2006/01/10 10:00:00\t\t808080\t-1\t" + std::to_string(order++) + "\t0\r\n";
+        }
+        folder.Write("subscription.rsssite", lines);
+    }
+
+    // Runs one pass through the session and hands its end back, as the strip does.
+    TickerSession::PassEnd RunPass(TickerSession& session, bool checkModified) {
+        EXPECT_TRUE(session.StartUpdate(checkModified));
+        EXPECT_EQ(session.Busy(), TickerSession::kUpdateRunning);
+        EXPECT_TRUE(target.WaitFor(MessageIds::kUpdateDone, ++passes));
+        return session.OnUpdateDone();
+    }
+
+    ScopedTimeZone zone{"UTC0"};
+    TestFolder folder;
+    ScopedProxyEnvironment noProxy;
+    LoopbackServer server;
+    RecordingPostTarget target;
+    int passes = 0;
+};
+
+TEST_F(TickerSessionTest, WholePassWithoutAWindowRecordsWhyEachFeedShowsWhatItShows) {
+    server.Answer("/ok.xml", 200, {}, Feed("ok"));
+    server.Answer("/same.xml", 200, {{"Last-Modified", kServerDate}}, Feed("same"));
+    server.Answer("/gone.xml", 404, {}, "not here");
+    server.Answer("/page.html", 200, {}, "<html><body>Hello</body></html>");
+    server.Answer("/huge.xml", 200, {}, Feed(std::string(5000, 'x')));
+    WriteFavourites({{"ok", server.Url("/ok.xml")},
+                     {"same", server.Url("/same.xml")},
+                     {"gone", server.Url("/gone.xml")},
+                     {"refused", RefusedUrl()},
+                     {"page", server.Url("/page.html")},
+                     {"huge", server.Url("/huge.xml")}});
+    HttpOptions http;
+    http.maxDocumentBytes = 4000;
+    TickerSession session(MakeSetup(http));
+    session.SetPostTarget(&target);
+    session.Load();
+    ASSERT_EQ(session.Favourites().GetCount(), 7);
+
+    // A periodic pass: "same" is unchanged, every other feed is fetched.
+    const TickerSession::PassEnd end = RunPass(session, /*checkModified=*/true);
+    EXPECT_EQ(session.Busy(), TickerSession::kIdle);
+    EXPECT_TRUE(end.newerNews);
+    EXPECT_EQ(session.Headlines().GetCount(), 2);
+    const struct {
+        const char* name;
+        Kind kind;
+        const char* says;
+    } want[] = {
+        {"ok", Kind::Fetched, "fetched, 2 new items"},
+        {"same", Kind::Unchanged,
+         "unchanged (stored 2006/01/10 10:00:00, server 2006/01/10 10:00:00)"},
+        {"gone", Kind::HttpError, "HTTP 404"},
+        {"refused", Kind::NetworkError, "network error: "},
+        {"page", Kind::NotAFeed, "not a feed"},
+        {"huge", Kind::TooLarge, "too large"},
+    };
+    ASSERT_EQ(end.outcomes.size(), std::size(want));
+    for (std::size_t i = 0; i < std::size(want); ++i) {
+        const SiteOutcome& got = end.outcomes[i];
+        EXPECT_EQ(got.address, session.Favourites().GetAt(int(i) + 1).address) << want[i].name;
+        EXPECT_EQ(got.kind, want[i].kind) << want[i].name << ": " << got.Describe();
+        EXPECT_EQ(got.Describe().rfind(want[i].says, 0), 0u)
+            << want[i].name << ": " << got.Describe();
+        EXPECT_EQ(session.Outcomes().at(got.address).kind, want[i].kind) << want[i].name;
+    }
+    EXPECT_NE(end.outcomes[3].error, "");  // libcurl's reason
+
+    // The rotation starts at the newest headline, in its site's colour.
+    const TickerSession::NextHeadline next = session.TakeNextHeadline();
+    EXPECT_FALSE(next.blank);
+    EXPECT_EQ(next.headline.item.title, "ok");
+
+    // The next pass finds nothing new; the outcomes follow it.
+    const TickerSession::PassEnd again = RunPass(session, /*checkModified=*/true);
+    EXPECT_FALSE(again.newerNews);
+    EXPECT_EQ(session.Outcomes().at(server.Url("/ok.xml")).Describe(), "fetched, 0 new items");
+}
+
+TEST_F(TickerSessionTest, BusyMarksAreIndependent) {
+    server.Answer("/ok.xml", 200, {}, Feed("ok"));
+    WriteFavourites({{"ok", server.Url("/ok.xml")}});
+    TickerSession session(MakeSetup());
+    session.SetPostTarget(&target);
+    session.Load();
+    ASSERT_TRUE(session.StartUpdate(false));
+    session.SetMenuOpen(true);
+    EXPECT_EQ(session.Busy(), TickerSession::kUpdateRunning);
+    session.SetMenuOpen(false);  // closing the menu does not end the pass's wait
+    EXPECT_EQ(session.Busy(), TickerSession::kUpdateRunning);
+    EXPECT_TRUE(session.TakeNextHeadline().blank);
+    ASSERT_TRUE(target.WaitFor(MessageIds::kUpdateDone));
+    session.SetMenuOpen(true);
+    session.OnUpdateDone();  // nor does the pass's end close the menu's
+    EXPECT_EQ(session.Busy(), TickerSession::kMenuOpen);
+    session.SetSheetOpen(true);
+    EXPECT_EQ(session.Busy(), TickerSession::kOptionSheetOpen);
+
+    // A busy strip starts nothing, however late it is.
+    const DateTime late = Clock::Now().AddDays(1);
+    EXPECT_FALSE(session.Tick(late).updateStarted);
+    session.SetSheetOpen(false);
+    session.SetMenuOpen(false);
+    EXPECT_TRUE(session.Tick(late).updateStarted);
+    session.StopWorkers();
+}
+
+TEST_F(TickerSessionTest, LoadTakesTheRealStartupStateAndSaveWritesTheThreeFiles) {
+    folder.Write("ticker.option", "<startup>=\"1\"\r\n<interval>=\"30\"\r\n");
+    TickerSession session(MakeSetup());
+    session.Load();
+    EXPECT_EQ(session.Options().startup, 0);  // no entry exists
+    EXPECT_EQ(session.Options().interval, 30);
+    session.Save();
+    for (const char* file : {"ticker.option", "subscription.rsssite", "regist.rsssite"})
+        EXPECT_TRUE(std::filesystem::exists(folder / file)) << file;
+}
+
+TEST(StartupEntry, FollowsTheEntryFile) {
+    TestFolder folder;
+    const StartupEntry entry(folder / "autostart/PartanoFlinder.desktop",
+                             "/opt/my tools/rssscroda");
+    EXPECT_FALSE(entry.IsRegistered());
+    EXPECT_FALSE(entry.Register(false));  // nothing to delete
+    ASSERT_TRUE(entry.Register(true));
+    EXPECT_TRUE(entry.IsRegistered());
+    const std::string text = folder.Read("autostart/PartanoFlinder.desktop");
+    EXPECT_EQ(text.rfind("[Desktop Entry]\n", 0), 0u);
+    EXPECT_NE(text.find("\nExec=\"/opt/my tools/rssscroda\"\n"), std::string::npos);
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    // An entry that exists is left alone.
+    folder.Write("autostart/PartanoFlinder.desktop", "mine");
+    EXPECT_TRUE(entry.Register(true));
+    EXPECT_EQ(folder.Read("autostart/PartanoFlinder.desktop"), "mine");
+    EXPECT_TRUE(entry.Register(false));
+    EXPECT_FALSE(entry.IsRegistered());
+    EXPECT_FALSE(StartupEntry("", "/bin/true").Register(true));
+}
+
+}  // namespace
