@@ -2,7 +2,12 @@
 // files of one folder (the sample feeds of resources/demo by default) on
 // 127.0.0.1, answering GET and HEAD with a Last-Modified header taken from
 // each file's modification time. Only plain file names directly inside the
-// folder are served; anything else is 404.
+// folder are served; anything else is 404. In text files "@PORT@" becomes
+// the server's port, so feeds can point at images and feeds of this server.
+//
+// It also plays the maker's portal when the ticker uses it as its HTTP proxy
+// (http_proxy): requests in absolute form are served by their path, and the
+// sponsor list's address serves the folder's "sponsor_list.txt".
 //
 // Usage: demo_feed_server PORT [FOLDER]
 // PORT 0 picks a free port. The address is printed on the first line of
@@ -57,6 +62,8 @@ std::string ContentType(const std::filesystem::path& file) {
     if (extension == ".xml" || extension == ".rss") return "application/rss+xml";
     if (extension == ".rdf") return "application/rdf+xml";
     if (extension == ".opml") return "text/x-opml";
+    if (extension == ".gif") return "image/gif";
+    if (extension == ".png") return "image/png";
     return "text/plain; charset=utf-8";
 }
 
@@ -77,7 +84,34 @@ std::string Index(const std::filesystem::path& folder) {
     return html.str();
 }
 
-void ServeFile(const std::filesystem::path& folder, const std::string& name,
+bool IsText(const std::filesystem::path& file) {
+    const std::string extension = file.extension().string();
+    return extension == ".xml" || extension == ".rss" || extension == ".rdf" ||
+           extension == ".txt" || extension == ".opml";
+}
+
+std::string WithPort(std::string text, int port) {
+    const std::string mark = "@PORT@";
+    const std::string value = std::to_string(port);
+    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at))
+        text.replace(at, mark.size(), value);
+    return text;
+}
+
+// The path of a request, also when it came through us as a proxy
+// ("http://host/path?query" becomes "/path").
+std::string RequestPath(const httplib::Request& request) {
+    std::string path = request.path;
+    if (path.rfind("http://", 0) == 0) {
+        const std::size_t slash = path.find('/', 7);
+        path = slash == std::string::npos ? "/" : path.substr(slash);
+    }
+    return path.substr(0, path.find('?'));
+}
+
+constexpr const char* kSponsorListPath = "/flinder/partano2005/findFile.cgi";
+
+void ServeFile(const std::filesystem::path& folder, const std::string& name, int port,
                httplib::Response& response) {
     const std::filesystem::path file = folder / name;
     struct stat info {};
@@ -94,6 +128,7 @@ void ServeFile(const std::filesystem::path& folder, const std::string& name,
         return;
     }
     response.set_header("Last-Modified", HttpDate(info.st_mtime));
+    if (IsText(file)) body = WithPort(std::move(body), port);
     response.set_content(std::move(body), ContentType(file).c_str());
 }
 
@@ -128,20 +163,25 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     httplib::Server server;
-    // HEAD requests reach the GET handlers; httplib sends the headers only.
-    server.Get("/", [&folder](const httplib::Request&, httplib::Response& response) {
-        response.set_content(Index(folder), "text/html; charset=utf-8");
-    });
-    server.Get(R"(/([^/]+))",
-               [&folder](const httplib::Request& request, httplib::Response& response) {
-                   ServeFile(folder, request.matches[1].str(), response);
+    int bound = static_cast<int>(port);
+    // HEAD requests reach the GET handler; httplib sends the headers only.
+    server.Get(".*",
+               [&folder, &bound](const httplib::Request& request, httplib::Response& response) {
+                   const std::string path = RequestPath(request);
+                   if (path == "/") {
+                       response.set_content(Index(folder), "text/html; charset=utf-8");
+                   } else if (path == kSponsorListPath) {
+                       ServeFile(folder, "sponsor_list.txt", bound, response);
+                   } else {
+                       ServeFile(folder, path.substr(1), bound, response);
+                   }
                });
     server.set_logger([](const httplib::Request& request, const httplib::Response& response) {
-        std::printf("%s %s %d\n", request.method.c_str(), request.path.c_str(), response.status);
+        std::printf("%s %s %d\n", request.method.c_str(), RequestPath(request).c_str(),
+                    response.status);
         std::fflush(stdout);
     });
 
-    int bound = static_cast<int>(port);
     if (port == 0) {
         bound = server.bind_to_any_port("127.0.0.1");
     } else if (!server.bind_to_port("127.0.0.1", bound)) {

@@ -77,5 +77,5 @@ void WorkerThread::ThreadProc() {
         }
     }
     OnEnd();
-    if (GetState() != kStopRequested) Post(doneMessage_);
+    if (GetState() != kStopRequested) Post(doneMessage_, doneWParam_);
 }

@@ -42,7 +42,12 @@ public:
     // Set while a stop has been asked for; network transfers watch it.
     const std::atomic<bool>* StopFlag() const { return &stopRequested_; }
 
-    void SetDoneMessage(std::uint32_t message) { doneMessage_ = message; }
+    // The done message, and the wParam it carries: workers that share a done
+    // message tell their passes apart by it.
+    void SetDoneMessage(std::uint32_t message, std::intptr_t wParam = 0) {
+        doneMessage_ = message;
+        doneWParam_ = wParam;
+    }
     std::uint32_t GetDoneMessage() const { return doneMessage_; }
 
 protected:
@@ -66,6 +71,7 @@ private:
 
     std::uint32_t startMessage_ = MessageIds::kWorkerStart;
     std::uint32_t doneMessage_ = MessageIds::kWorkerDone;
+    std::intptr_t doneWParam_ = 0;
     std::uint32_t passMessage_ = MessageIds::kWorkerPass;
     std::atomic<int> state_{kIdle};
     std::atomic<bool> stopRequested_{false};

@@ -25,3 +25,7 @@ TickerSchedule::Decision TickerSchedule::Tick(const Inputs& in, const DateTime& 
 void TickerSchedule::ScheduleNextCheck(const DateTime& now, int interval) {
     nextCheck_ = now.AddDays(interval / 1440.0);
 }
+
+void TickerSchedule::ScheduleSponsorFetch(const DateTime& now, int seconds) {
+    sponsorDue_ = now.AddDays(seconds / 86400.0);
+}

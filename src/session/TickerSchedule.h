@@ -36,11 +36,22 @@ public:
     void ScheduleNextCheck(const DateTime& now, int interval);
     const DateTime& NextCheck() const { return nextCheck_; }
 
+    // The sponsor list is fetched 30 seconds after start-up, 5 minutes after
+    // each completed sponsor cycle, and again after a pause when a fetch
+    // failed.
+    static constexpr int kFirstSponsorFetchSeconds = 30;
+    static constexpr int kSponsorCycleSeconds = 5 * 60;
+    static constexpr int kSponsorRetrySeconds = 2 * 60;
+    void ScheduleSponsorFetch(const DateTime& now, int seconds);
+    bool SponsorFetchDue(const DateTime& now) const { return now >= sponsorDue_; }
+    const DateTime& SponsorDue() const { return sponsorDue_; }
+
     // The band last shown; forgetting it makes the next tick show it again.
     void ForgetBand() { lastBand_.reset(); }
     void SetShownBand(int band) { lastBand_ = band; }
 
 private:
     DateTime nextCheck_;
+    DateTime sponsorDue_ = DateTime::Invalid();  // never until scheduled
     std::optional<int> lastBand_;
 };

@@ -3,11 +3,19 @@
 #include <utility>
 
 #include "feeds/MessageIds.h"
+#include "session/InfoFilters.h"
 #include "storage/Clock.h"
+#include "storage/NumberText.h"
 #include "storage/TimeOfDayBand.h"
 
-TickerSession::TickerSession(Setup setup) : setup_(std::move(setup)), worker_(setup_.http) {
-    worker_.SetDoneMessage(MessageIds::kUpdateDone);
+TickerSession::TickerSession(Setup setup)
+    : setup_(std::move(setup)),
+      worker_(setup_.http),
+      sponsorListWorker_(setup_.http),
+      infoWorker_(setup_.http) {
+    worker_.SetDoneMessage(MessageIds::kUpdateDone, kFavouritesPass);
+    infoWorker_.SetDoneMessage(MessageIds::kUpdateDone, kInfoPass);
+    sponsorListWorker_.SetDoneMessage(MessageIds::kSponsorListDone);
 }
 
 TickerSession::~TickerSession() {
@@ -42,11 +50,20 @@ int TickerSession::Busy() const {
 }
 
 TickerSession::TickResult TickerSession::Tick(const DateTime& now) {
+    // A sponsor list fetch that failed ends without a done message; it is
+    // tried again after a pause, not on every tick.
+    if (sponsorFetching_ && sponsorListWorker_.GetState() == WorkerThread::kStopRequested) {
+        sponsorFetching_ = false;
+        schedule_.ScheduleSponsorFetch(now, TickerSchedule::kSponsorRetrySeconds);
+    }
     TickerSchedule::Inputs in;
-    in.anyWorkerRunning = worker_.IsRunning();
+    in.anyWorkerRunning =
+        worker_.IsRunning() || sponsorListWorker_.IsRunning() || infoWorker_.IsRunning();
     in.busyState = Busy();
     in.timeBackcolor = option_.timeBackcolor != 0;
+    in.sponsorFetchDue = !sponsorFetching_ && schedule_.SponsorFetchDue(now);
     in.interval = option_.interval;
+    in.infoUpdatePending = infoUpdating_;
     in.tickerWorkerRunning = worker_.IsRunning();
     const TickerSchedule::Decision d = schedule_.Tick(in, now);
 
@@ -61,8 +78,32 @@ TickerSession::TickResult TickerSession::Tick(const DateTime& now) {
         result.backColourChanged = true;
         result.backColour = TimeOfDayColor(*d.newBand);
     }
+    if (d.startSponsorFetch) {
+        SponsorListWorker::Pass pass;
+        pass.sites = &sponsorSites_;
+        sponsorFetching_ = sponsorListWorker_.Start(postTarget_, pass);
+        if (sponsorFetching_) return result;
+    }
     if (d.startUpdate) result.updateStarted = StartUpdate(/*checkModified=*/true);
     return result;
+}
+
+void TickerSession::ScheduleFirstSponsorFetch(const DateTime& now) {
+    schedule_.ScheduleSponsorFetch(now, TickerSchedule::kFirstSponsorFetchSeconds);
+}
+
+void TickerSession::OnSponsorListDone() {
+    sponsorFetching_ = false;
+    // Due again in case the info pass never reports; its end sets the real time.
+    schedule_.ScheduleSponsorFetch(Clock::Now(), TickerSchedule::kFirstSponsorFetchSeconds);
+    infoList_.RemoveAll();
+    UpdateWorker::Pass pass;
+    pass.siteList = &sponsorSites_;
+    pass.itemList = &infoList_;
+    pass.outcomes = &infoOutcomes_;
+    pass.withImages = true;
+    pass.checkModified = false;
+    infoUpdating_ = infoWorker_.Start(postTarget_, pass);
 }
 
 bool TickerSession::StartUpdate(bool checkModified) {
@@ -84,8 +125,22 @@ bool TickerSession::StartUpdate(bool checkModified) {
     return true;
 }
 
-TickerSession::PassEnd TickerSession::OnUpdateDone() {
+TickerSession::PassEnd TickerSession::OnUpdateDone(std::intptr_t tag) {
     PassEnd end;
+    if (tag == kInfoPass) {
+        end.infoPass = true;
+        infoUpdating_ = false;
+        end.outcomes = std::move(infoOutcomes_);
+        infoOutcomes_.clear();
+        if (infoList_.GetCount() == 0) {
+            end.showBuiltInBanner = true;
+        } else {
+            FilterInfoList(infoList_, option_.weatherArea, option_.dispFortune);
+            infoList_.Reindex();
+        }
+        schedule_.ScheduleSponsorFetch(Clock::Now(), TickerSchedule::kSponsorCycleSeconds);
+        return end;
+    }
     feedLineBlank_ = false;
     headlines_.ClearDescriptions();
     end.newerNews = rotation_.TakeOver(headlines_);
@@ -104,6 +159,41 @@ TickerSession::NextHeadline TickerSession::TakeNextHeadline() {
     return next;
 }
 
+TickerSession::NextInfo TickerSession::TakeNextInfo() {
+    NextInfo next;
+    if (infoUpdating_) {
+        next.show = NextInfo::Show::Blank;
+        return next;
+    }
+    if (infoList_.GetCount() == 0) return next;
+    next.show = NextInfo::Show::Entry;
+    next.item = infoList_.NextAfter();
+    // The sponsor list's colours are written as 0xRRGGBB, the renderer's order.
+    const int site = sponsorSites_.FindByAddress(next.item.feedUrl);
+    next.colour = site >= 0 ? sponsorSites_.GetAt(site).textColor : kDefaultInfoColour;
+    if (option_.nobanner || sponsorFetching_) return next;
+    const int image = ParseDecimal(next.item.description) - 1;
+    if (image < 0 || image >= infoList_.GetImageCount()) {
+        next.banner.show = Banner::Show::BuiltIn;
+    } else {
+        const FeedImage record = infoList_.GetImageAt(image);
+        next.banner.show = Banner::Show::Picture;
+        next.banner.file = record.localFile;
+        next.banner.link = record.link;
+    }
+    return next;
+}
+
+const ItemList* TickerSession::ListToShow(int which) const {
+    const bool info = which == 2;
+    const ItemList& list = info ? infoList_ : headlines_;
+    // A pass owns its list until its done message.
+    const bool busy = info ? infoUpdating_ : passPending_;
+    return busy || list.GetCount() == 0 ? nullptr : &list;
+}
+
 void TickerSession::StopWorkers() {
+    sponsorListWorker_.Stop();
+    infoWorker_.Stop();
     worker_.Stop();
 }

@@ -7,6 +7,7 @@
 
 #include "feeds/HttpOptions.h"
 #include "feeds/SiteOutcome.h"
+#include "feeds/SponsorListWorker.h"
 #include "feeds/UpdateWorker.h"
 #include "session/HeadlineRotation.h"
 #include "session/StartupEntry.h"
@@ -20,8 +21,9 @@ class PostTarget;
 
 // The running program's state, apart from any window: the settings, the
 // favourites and the site list with their files, the headline list and its
-// rotation, the update worker and the schedule of its passes, and what the
-// last pass did with every site. The strip, the option sheet and its pages
+// rotation, the sponsor list with the info list it feeds, the three workers
+// and the schedule of their passes, and what the last pass did with every
+// site. The strip, the option sheet and its pages
 // take it by reference; tests drive it without a window.
 //
 // The lists belong to a running pass from its start to its done message,
@@ -50,7 +52,9 @@ public:
 
     // The end of an update pass.
     struct PassEnd {
+        bool infoPass = false;              // the sponsor feeds' pass, not the favourites'
         bool newerNews = false;             // time for the sound and the newest headline
+        bool showBuiltInBanner = false;     // the info pass found no entries
         std::vector<SiteOutcome> outcomes;  // one per site the pass looked at, in list order
     };
 
@@ -59,6 +63,28 @@ public:
         bool blank = false;  // a pass is running: the feed line stays empty
         HeadlineRotation::Headline headline;
     };
+
+    // What the banner shows beside a new info entry.
+    struct Banner {
+        enum class Show { Unchanged, BuiltIn, Picture };
+        Show show = Show::Unchanged;
+        std::string file;  // the cached channel image (Picture)
+        std::string link;  // where a double click leads (Picture)
+    };
+
+    // The next entry for the info line.
+    struct NextInfo {
+        enum class Show { Nothing, Blank, Entry };
+        Show show = Show::Nothing;  // Nothing: the list is empty, the line keeps what it has
+        RssItem item;
+        std::uint32_t colour = 0;  // 0x00RRGGBB
+        Banner banner;
+    };
+
+    // Info entries of sites the sponsor list gives no colour for.
+    static constexpr std::uint32_t kDefaultInfoColour = 0x404040;
+    // The wParam of the done message of each update worker.
+    enum PassTag : int { kFavouritesPass = 0, kInfoPass = 1 };
 
     explicit TickerSession(Setup setup);
     ~TickerSession();
@@ -87,6 +113,8 @@ public:
     const HeadlineRotation& Rotation() const { return rotation_; }
     const TickerSchedule& Schedule() const { return schedule_; }
     const UpdateWorker& Worker() const { return worker_; }
+    const SponsorListWorker& SponsorWorker() const { return sponsorListWorker_; }
+    const UpdateWorker& InfoWorker() const { return infoWorker_; }
     const DataFolders& Folders() const { return setup_.folders; }
     const StartupEntry& Startup() const { return setup_.startup; }
 
@@ -97,10 +125,29 @@ public:
     // line stays blank and the strip busy until its done message. False when
     // no pass could start (the strip is then idle again).
     bool StartUpdate(bool checkModified);
-    // The pass's done message: takes the headlines over, keeps every site's
-    // outcome and schedules the next check.
-    PassEnd OnUpdateDone();
+    // An update pass's done message, with its wParam (a PassTag). The
+    // favourites' pass: takes the headlines over, keeps every site's outcome
+    // and schedules the next check. The info pass: filters the info list by
+    // weather area and fortune signs, re-indexes it and schedules the next
+    // sponsor cycle.
+    PassEnd OnUpdateDone(std::intptr_t tag = kFavouritesPass);
     NextHeadline TakeNextHeadline();
+
+    // The first sponsor list fetch comes 30 seconds after start-up.
+    void ScheduleFirstSponsorFetch(const DateTime& now);
+    // The sponsor list's done message: starts the info pass over the sponsor
+    // feeds, with their channel images, into the emptied info list.
+    void OnSponsorListDone();
+    NextInfo TakeNextInfo();
+    // The list a drop-down shows (1 the headlines, 2 the info list), or null
+    // when it is empty or a pass is writing it.
+    const ItemList* ListToShow(int which) const;
+    const SiteList& SponsorSites() const { return sponsorSites_; }
+    const ItemList& InfoList() const { return infoList_; }
+    bool SponsorFetching() const { return sponsorFetching_; }
+    bool InfoUpdating() const { return infoUpdating_; }
+    // Why the last sponsor list fetch failed (Kind::None when it did not).
+    const TransferError& SponsorListError() const { return sponsorListWorker_.LastError(); }
 
     // Busy marks of the strip's user interface.
     void SetMenuOpen(bool open) { menuOpen_ = open; }
@@ -110,7 +157,7 @@ public:
     // The last outcome of every site a pass has looked at, by address.
     const std::unordered_map<std::string, SiteOutcome>& Outcomes() const { return outcomes_; }
 
-    // Asks every pass to stop and waits for it (its transfers end at once).
+    // Asks every pass to stop and waits for them (their transfers end at once).
     void StopWorkers();
 
 private:
@@ -122,6 +169,9 @@ private:
     HeadlineRotation rotation_;
     TickerSchedule schedule_;
     std::vector<SiteOutcome> passOutcomes_;  // the running pass's, handed over at its end
+    SiteList sponsorSites_;
+    ItemList infoList_;
+    std::vector<SiteOutcome> infoOutcomes_;  // the info pass's, handed over at its end
     std::unordered_map<std::string, SiteOutcome> outcomes_;
     PostTarget* postTarget_ = nullptr;
     bool menuOpen_ = false;
@@ -129,6 +179,10 @@ private:
     bool passPending_ = false;
     bool feedLineBlank_ = false;
     bool blink_ = false;
-    // Declared last: its thread ends before the lists it writes go away.
+    bool sponsorFetching_ = false;
+    bool infoUpdating_ = false;
+    // Declared last: their threads end before the lists they write go away.
     UpdateWorker worker_;
+    SponsorListWorker sponsorListWorker_;
+    UpdateWorker infoWorker_;
 };

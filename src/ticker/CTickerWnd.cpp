@@ -2,9 +2,11 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
@@ -15,11 +17,14 @@
 #include "feeds/MessageIds.h"
 #include "feeds/ServiceHosts.h"
 #include "storage/Clock.h"
+#include "ticker/CFeedListWnd.h"
+#include "ticker/CPictureStatic.h"
 #include "ticker/CScrollStaticRev2.h"
 #include "ticker/FeedLog.h"
 #include "ticker/NotificationSound.h"
 #include "ticker/SystemFontRasterizer.h"
 #include "ticker/TickerMenu.h"
+#include "ticker/WorkerMessageEvent.h"
 #include "ticker/core/StripFace.h"
 
 namespace {
@@ -71,6 +76,9 @@ bool CTickerWnd::Create(const StripRect& rect) {
     setWindowFlags(flags);
     setGeometry(rect.left, rect.top, rect.width(), rect.height());
 
+    banner_ = new CPictureStatic(this);
+    banner_->setGeometry(StripGeometry::kBannerLeft, StripGeometry::kBannerTop,
+                         CPictureStatic::kWidth, CPictureStatic::kHeight);
     scroller_ = new CScrollStaticRev2(this);
     scroller_->setGeometry(StripGeometry::kScrollerLeft, StripGeometry::kScrollerTop,
                            StripGeometry::ScrollerWidth(false), StripGeometry::kScrollerHeight);
@@ -83,6 +91,8 @@ bool CTickerWnd::Create(const StripRect& rect) {
     scroller_->SetSiteNameDisplay(option.sitenameDisp != 0);
     connect(scroller_, &CScrollStaticRev2::tickerNextHeadline, this, &CTickerWnd::OnNextHeadline);
     connect(scroller_, &CScrollStaticRev2::tickerOpenItem, this, &CTickerWnd::OnOpenItem);
+    connect(scroller_, &CScrollStaticRev2::tickerNextInfo, this, &CTickerWnd::OnNextInfo);
+    connect(scroller_, &CScrollStaticRev2::tickerShowList, this, &CTickerWnd::OnShowList);
     scroller_->StartAnimation(true);
 
     // The strip's own 9-point interface font, from the same Japanese faces.
@@ -104,6 +114,8 @@ bool CTickerWnd::Create(const StripRect& rect) {
 
     created_ = true;
     StartUpdate(/*checkModified=*/false);
+    session_.ScheduleFirstSponsorFetch(Clock::Now());
+    ShowBuiltInBanner();
     timer_.start(kTickMilliseconds, this);
     show();
     return true;
@@ -113,6 +125,7 @@ void CTickerWnd::Destroy() {
     if (!created_ || destroyed_) return;
     destroyed_ = true;
     timer_.stop();
+    CloseList();
     if (sound_) sound_->Stop();
     // The pass must be over before the lists it writes are saved; a stop ends
     // its transfers at once.
@@ -134,15 +147,27 @@ void CTickerWnd::Tick() {
 
 bool CTickerWnd::event(QEvent* e) {
     if (e->type() == static_cast<QEvent::Type>(MessageIds::kUpdateDone)) {
-        OnUpdateDone();
+        OnUpdateDone(static_cast<WorkerMessageEvent*>(e)->wParam());
+        return true;
+    }
+    if (e->type() == static_cast<QEvent::Type>(MessageIds::kSponsorListDone)) {
+        session_.OnSponsorListDone();
         return true;
     }
     return QWidget::event(e);
 }
 
-void CTickerWnd::OnUpdateDone() {
-    const TickerSession::PassEnd end = session_.OnUpdateDone();
+void CTickerWnd::OnUpdateDone(std::intptr_t tag) {
+    const TickerSession::PassEnd end = session_.OnUpdateDone(tag);
     LogSiteOutcomes(end.outcomes);
+    if (end.infoPass) {
+        if (end.showBuiltInBanner) {
+            ShowBuiltInBanner();
+        } else {
+            OnNextInfo();
+        }
+        return;
+    }
     const TickerOption& option = session_.Options();
     if (end.newerNews && option.usesound && sound_) sound_->Play(option.sound);
     if (scroller_ && !scroller_->IsAnimating()) OnNextHeadline();
@@ -159,6 +184,86 @@ void CTickerWnd::OnNextHeadline() {
     scroller_->SetScrollSpeed(option.scrollspeed);
     if (option.scrollstep > 0) scroller_->SetScrollStep(option.scrollstep);
     if (!scroller_->IsAnimating()) scroller_->StartAnimation(false);
+}
+
+void CTickerWnd::OnNextInfo() {
+    const TickerSession::NextInfo next = session_.TakeNextInfo();
+    switch (next.show) {
+        case TickerSession::NextInfo::Show::Nothing:
+            return;
+        case TickerSession::NextInfo::Show::Blank:
+            scroller_->SetInfoText(std::string());
+            break;
+        case TickerSession::NextInfo::Show::Entry:
+            scroller_->SetInfoItem(next.item, next.colour);
+            break;
+    }
+    switch (next.banner.show) {
+        case TickerSession::Banner::Show::Unchanged:
+            break;
+        case TickerSession::Banner::Show::BuiltIn:
+            ShowBuiltInBanner();
+            break;
+        case TickerSession::Banner::Show::Picture:
+            banner_->SetLink(next.banner.link);
+            banner_->SetPictureFromFile(next.banner.file);
+            break;
+    }
+    const TickerOption& option = session_.Options();
+    scroller_->SetScrollSpeed(option.scrollspeed);
+    if (option.scrollstep > 0) scroller_->SetScrollStep(option.scrollstep);
+    if (!scroller_->IsAnimating()) scroller_->StartAnimation(false);
+}
+
+void CTickerWnd::ShowBuiltInBanner() {
+    banner_->SetLink(CPictureStatic::BuiltInLink());
+    if (!banner_->LoadBuiltInBanner()) {
+        QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(),
+                        QStringLiteral("cant load resource"), QMessageBox::Ok, this);
+        box.exec();
+    }
+}
+
+void CTickerWnd::OnShowList(int which) {
+    // A second click on the button of the open list closes it.
+    const bool same = list_ && listKind_ == which;
+    CloseList();
+    if (same) {
+        scroller_->SetOpenList(0);
+        return;
+    }
+    const ItemList* items = session_.ListToShow(which);
+    if (!items) {
+        scroller_->SetOpenList(0);
+        return;
+    }
+    const QString name =
+        which == 1 ? QStringLiteral("feed_list") : QString::fromLatin1(ServiceHosts::kMakerWeb);
+    list_ = new CFeedListWnd(*items, name, this);
+    listKind_ = which;
+    connect(list_, &CFeedListWnd::itemOpened, this, &CTickerWnd::OnOpenItem);
+    connect(list_, &CFeedListWnd::closed, this, [this] { scroller_->SetOpenList(0); });
+    list_->Open(ListRect());
+}
+
+CFeedListWnd* CTickerWnd::List() const {
+    return list_.data();
+}
+
+void CTickerWnd::CloseList() {
+    if (list_) list_->close();
+    list_ = nullptr;
+    listKind_ = 0;
+}
+
+PixelRect CTickerWnd::ListRect() const {
+    const QRect local = scroller_->geometry();
+    const QPoint topLeft = mapToGlobal(local.topLeft());
+    const PixelRect scroller{topLeft.x(), topLeft.y(), topLeft.x() + local.width(),
+                             topLeft.y() + local.height()};
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect g = s ? s->geometry() : QRect();
+    return CFeedListWnd::ListRect(scroller, {g.x(), g.y(), g.x() + g.width(), g.y() + g.height()});
 }
 
 void CTickerWnd::OnOpenItem(const RssItem& item) {
@@ -269,6 +374,20 @@ void CTickerWnd::timerEvent(QTimerEvent* event) {
 void CTickerWnd::mousePressEvent(QMouseEvent* event) {
     // The scroller takes its own clicks; anywhere else the strip is dragged.
     if (event->button() == Qt::LeftButton && windowHandle()) windowHandle()->startSystemMove();
+}
+
+void CTickerWnd::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The banner passes its clicks on: a double click on it opens its link.
+    if (event->button() != Qt::LeftButton || !banner_ ||
+        !banner_->geometry().contains(event->position().toPoint()))
+        return;
+    const QUrl url(QString::fromStdString(banner_->GetLink()));
+    if (IsWebLink(url)) QDesktopServices::openUrl(url);
+}
+
+void CTickerWnd::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (list_) list_->MoveTo(ListRect());
 }
 
 void CTickerWnd::mouseReleaseEvent(QMouseEvent* event) {

@@ -1,13 +1,17 @@
 #pragma once
 
 #include <QBasicTimer>
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
 #include "session/TickerSession.h"
 #include "ticker/WindowPostTarget.h"
+#include "ticker/core/PixelRect.h"
 #include "ticker/core/StripGeometry.h"
 
+class CFeedListWnd;
+class CPictureStatic;
 class CScrollStaticRev2;
 class NotificationSound;
 class QAction;
@@ -52,6 +56,9 @@ public:
     TickerSession& Session() { return session_; }
     const TickerSession& Session() const { return session_; }
     CScrollStaticRev2* Scroller() const { return scroller_; }
+    CPictureStatic* Banner() const { return banner_; }
+    // The open drop-down list, or null.
+    CFeedListWnd* List() const;
     TickerMenu* Menu() const { return menu_; }
     StripRect CurrentRect() const;
     StripRect WorkArea() const;
@@ -67,17 +74,27 @@ protected:
     void timerEvent(QTimerEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void MoveTo(const StripRect& rect, bool wide);
-    void OnUpdateDone();
+    void OnUpdateDone(std::intptr_t tag);
     void OnNextHeadline();
+    void OnNextInfo();
+    void ShowBuiltInBanner();
+    void OnShowList(int which);
+    void CloseList();
+    PixelRect ListRect() const;
     void OnOpenItem(const RssItem& item);
     void OnMenuCommand(QAction* action);
 
     TickerSession& session_;
     std::unique_ptr<NotificationSound> sound_;
     CScrollStaticRev2* scroller_ = nullptr;  // a child widget
+    CPictureStatic* banner_ = nullptr;       // a child widget
+    QPointer<CFeedListWnd> list_;            // deletes itself when it closes
+    int listKind_ = 0;                       // 1 the feed list, 2 the info list
     TickerMenu* menu_ = nullptr;             // a child object
     QBasicTimer timer_;
     bool created_ = false;

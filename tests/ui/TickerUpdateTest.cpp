@@ -86,6 +86,10 @@ private slots:
         dir_ = std::make_unique<QTemporaryDir>();
         proxy_ = std::make_unique<ScopedProxyEnvironment>();
         server_ = std::make_unique<LoopbackServer>();
+        // The feeds are reached directly; anything else (the portal's sponsor
+        // list) goes to the loopback server, never outside.
+        proxy_->SetHttpProxy(server_->Url(""));
+        proxy_->SetNoProxy("127.0.0.1");
         plays_ = 0;
         // Site A: dates with offsets, site B: plain GMT dates.
         feedA_ = Rss({{"A morning", "Mon, 30 Nov 2026 09:00:00 +0900"},
@@ -161,6 +165,8 @@ private slots:
         QTRY_VERIFY(PassOver(*ticker));
         const std::size_t requests = server_->RequestCount();
 
+        // The sponsor cycle is not due in this test.
+        ticker->Session().ScheduleFirstSponsorFetch(DateTime::FromFields(2030, 1, 1));
         ticker->Tick();  // not due yet
         QVERIFY(PassOver(*ticker));
 

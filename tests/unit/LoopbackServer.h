@@ -241,6 +241,8 @@ public:
     ScopedProxyEnvironment& operator=(const ScopedProxyEnvironment&) = delete;
 
     void SetHttpProxy(const std::string& url) { ::setenv("http_proxy", url.c_str(), 1); }
+    // Hosts reached directly even with a proxy set ("127.0.0.1").
+    void SetNoProxy(const std::string& hosts) { ::setenv("no_proxy", hosts.c_str(), 1); }
 
 private:
     static constexpr const char* kNames[] = {"http_proxy",  "HTTP_PROXY", "https_proxy",

@@ -18,6 +18,9 @@ inline constexpr int kScrollerTop = 3;
 inline constexpr int kScrollerHeight = 39;
 // Right clicks open the menu only left of this.
 inline constexpr int kMenuAreaWidth = 99;
+// The banner picture at client (5, 7), 88 × 31.
+inline constexpr int kBannerLeft = 5;
+inline constexpr int kBannerTop = 7;
 
 // Normal size, 5 pixels in from the bottom-right corner of the work area.
 StripRect Initial(const StripRect& workArea);
