@@ -12,9 +12,15 @@ UpdateWorker::~UpdateWorker() {
     Stop();
 }
 
-bool UpdateWorker::Start(PostTarget* window, const Pass& pass, bool startSuspended) {
+bool UpdateWorker::Start(PostTarget* window, const Pass& pass,
+                         const std::function<void()>& prepare, bool startSuspended) {
     return StartWith(
-        window, [&] { pass_ = pass; }, startSuspended);
+        window,
+        [&] {
+            if (prepare) prepare();
+            pass_ = pass;
+        },
+        startSuspended);
 }
 
 bool UpdateWorker::NeedsFetch(const DateTime& stored, const DateTime& server) {

@@ -33,8 +33,11 @@ public:
     explicit UpdateWorker(HttpOptions http = {});
     ~UpdateWorker() override;
 
-    // Starts a pass over `pass` (see WorkerThread::Start).
-    bool Start(PostTarget* window, const Pass& pass, bool startSuspended = false);
+    // Starts a pass over `pass` (see WorkerThread::Start). `prepare`, when
+    // given, runs once an earlier pass has ended and before the new one
+    // begins: the place to fill the lists the pass will read.
+    bool Start(PostTarget* window, const Pass& pass, const std::function<void()>& prepare = {},
+               bool startSuspended = false);
     // The pass started last.
     const Pass& CurrentPass() const { return pass_; }
 

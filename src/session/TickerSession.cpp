@@ -8,6 +8,23 @@
 #include "storage/NumberText.h"
 #include "storage/TimeOfDayBand.h"
 
+namespace {
+
+// Two dates read the same: an invalid date is the same as another invalid
+// one here (an entry whose server sends no date is not "changed").
+bool SameDate(const DateTime& a, const DateTime& b) {
+    return a.status() == b.status() && (!a.IsValid() || a.days() == b.days());
+}
+
+// Every field but the order, dates compared as SameDate does.
+bool SameEntry(const RssSite& a, const RssSite& b) {
+    return a.kind == b.kind && a.name == b.name && a.address == b.address && a.path == b.path &&
+           SameDate(a.lastModified, b.lastModified) && SameDate(a.spareDate, b.spareDate) &&
+           a.folderColor == b.folderColor && a.textColor == b.textColor && a.engine == b.engine;
+}
+
+}  // namespace
+
 TickerSession::TickerSession(Setup setup)
     : setup_(std::move(setup)),
       worker_(setup_.http),
@@ -52,8 +69,10 @@ int TickerSession::Busy() const {
 TickerSession::TickResult TickerSession::Tick(const DateTime& now) {
     // A sponsor list fetch that failed ends without a done message; it is
     // tried again after a pause, not on every tick.
+    bool sponsorListFailed = false;
     if (sponsorFetching_ && sponsorListWorker_.GetState() == WorkerThread::kStopRequested) {
         sponsorFetching_ = false;
+        sponsorListFailed = true;
         schedule_.ScheduleSponsorFetch(now, TickerSchedule::kSponsorRetrySeconds);
     }
     TickerSchedule::Inputs in;
@@ -68,6 +87,7 @@ TickerSession::TickResult TickerSession::Tick(const DateTime& now) {
     const TickerSchedule::Decision d = schedule_.Tick(in, now);
 
     TickResult result;
+    result.sponsorListFailed = sponsorListFailed;
     if (d.toggleBusyIndicator) {
         blink_ = !blink_;
         result.blinkChanged = true;
@@ -86,6 +106,56 @@ TickerSession::TickResult TickerSession::Tick(const DateTime& now) {
     }
     if (d.startUpdate) result.updateStarted = StartUpdate(/*checkModified=*/true);
     return result;
+}
+
+TickerSession::SheetConfirmation TickerSession::ConfirmSheet(
+    const SiteList& favourites, const SiteList& sites, const TickerOption& options,
+    const SiteList& favouritesAtOpen, const std::string& currentFeedUrl, const DateTime& now) {
+    SheetConfirmation result;
+    const bool changed = FavouritesChanged(favourites, favouritesAtOpen);
+    const int previousEffect = option_.efxStyle;
+    favourites_.Assign(favourites);
+    registeredSites_.Assign(sites);
+    option_.Apply(options);
+    result.effectStyleChanged = option_.efxStyle != previousEffect;
+    if (option_.timeBackcolor) {
+        const int band = TimeOfDayBand(now);
+        schedule_.SetShownBand(band);
+        result.backColour = TimeOfDayColor(band);
+    } else {
+        result.backColour = static_cast<std::uint32_t>(option_.backColor);
+    }
+    setup_.startup.Register(option_.startup != 0);
+    Save();
+    result.updateWanted = option_.addupcheck != 0 && changed;
+    const int site = favourites_.FindByAddress(currentFeedUrl);
+    if (!currentFeedUrl.empty() && site >= 0) {
+        result.feedColourChanged = true;
+        result.feedColour = HeadlineRotation::ToPixelColour(favourites_.GetAt(site).textColor);
+    }
+    return result;
+}
+
+
+bool TickerSession::FavouritesChanged(const SiteList& edited, const SiteList& before) {
+    for (const RssSite& entry : edited.entries()) {
+        if (entry.IsFolder()) continue;
+        const int index = before.FindByAddress(entry.address);
+        if (index < 0 || !SameEntry(entry, before.GetAt(index))) return true;
+    }
+    return false;
+}
+
+void TickerSession::StartUpdateAfterSheet(const DateTime& now) {
+    if (infoUpdating_) {
+        // Periodic passes wait for the sponsor feeds' pass; this one is due
+        // as soon as that allows, even if a pass running now ends first.
+        updateDue_ = true;
+        schedule_.ScheduleNextCheck(now, 0);
+        return;
+    }
+    worker_.RequestStop();
+    StartUpdate(/*checkModified=*/true);
 }
 
 void TickerSession::ScheduleFirstSponsorFetch(const DateTime& now) {
@@ -108,16 +178,18 @@ void TickerSession::OnSponsorListDone() {
 
 bool TickerSession::StartUpdate(bool checkModified) {
     UpdateWorker::Pass pass;
-    pass.siteList = &favourites_;
+    pass.siteList = &passSites_;
     pass.itemList = &headlines_;
     pass.outcomes = &passOutcomes_;
     pass.withImages = false;
     pass.checkModified = checkModified;
     feedLineBlank_ = true;
     passPending_ = true;
+    updateDue_ = false;
+    // The copy is made inside Start, once an earlier pass has let go of it.
     // A pass that could not start leaves the strip idle, so that a later
     // tick tries again instead of waiting for a done message that never comes.
-    if (!worker_.Start(postTarget_, pass)) {
+    if (!worker_.Start(postTarget_, pass, [this] { passSites_ = favourites_; })) {
         feedLineBlank_ = false;
         passPending_ = false;
         return false;
@@ -142,14 +214,27 @@ TickerSession::PassEnd TickerSession::OnUpdateDone(std::intptr_t tag) {
         return end;
     }
     feedLineBlank_ = false;
+    MergePassDates();
     headlines_.ClearDescriptions();
     end.newerNews = rotation_.TakeOver(headlines_);
     for (const SiteOutcome& outcome : passOutcomes_) outcomes_[outcome.address] = outcome;
     end.outcomes = std::move(passOutcomes_);
     passOutcomes_.clear();
     passPending_ = false;
-    schedule_.ScheduleNextCheck(Clock::Now(), option_.interval);
+    schedule_.ScheduleNextCheck(Clock::Now(), updateDue_ ? 0 : option_.interval);
     return end;
+}
+
+void TickerSession::MergePassDates() {
+    for (const RssSite& checked : passSites_.entries()) {
+        if (!checked.IsFeedSite()) continue;
+        const int index = favourites_.FindByAddress(checked.address);
+        if (index < 0) continue;  // removed meanwhile
+        RssSite live = favourites_.GetAt(index);
+        if (SameDate(live.lastModified, checked.lastModified)) continue;
+        live.lastModified = checked.lastModified;
+        favourites_.SetAt(index, live);
+    }
 }
 
 TickerSession::NextHeadline TickerSession::TakeNextHeadline() {

@@ -48,6 +48,7 @@ public:
         bool backColourChanged = false;  // the time of day moved to another colour
         std::uint32_t backColour = 0;    // COLORREF
         bool updateStarted = false;
+        bool sponsorListFailed = false;  // see SponsorListError()
     };
 
     // The end of an update pass.
@@ -79,6 +80,15 @@ public:
         RssItem item;
         std::uint32_t colour = 0;  // 0x00RRGGBB
         Banner banner;
+    };
+
+    // What the strip takes over after the option sheet was confirmed.
+    struct SheetConfirmation {
+        bool updateWanted = false;            // favourites changed and addupcheck is on
+        std::uint32_t backColour = 0;         // COLORREF: the time band's or back-color
+        bool feedColourChanged = false;       // the current headline's site was found
+        std::uint32_t feedColour = 0;         // its colour, 0x00RRGGBB
+        bool effectStyleChanged = false;
     };
 
     // Info entries of sites the sponsor list gives no colour for.
@@ -133,6 +143,24 @@ public:
     PassEnd OnUpdateDone(std::intptr_t tag = kFavouritesPass);
     NextHeadline TakeNextHeadline();
 
+    // The option sheet was closed with OK over copies of the favourites, the
+    // site list and the settings (`favouritesAtOpen` as they were when it
+    // opened): takes them over (firstrun, nobanner and nozenkocom keep their
+    // values), switches the start-up entry, saves the three files and says
+    // what the strip must show anew. `currentFeedUrl` is the feed of the
+    // headline on show.
+    SheetConfirmation ConfirmSheet(const SiteList& favourites, const SiteList& sites,
+                                   const TickerOption& options, const SiteList& favouritesAtOpen,
+                                   const std::string& currentFeedUrl, const DateTime& now);
+    // Whether any feed site or keyword subscription of `edited` is new or
+    // differs (in anything but its order) from its namesake by address in
+    // `before`; removed entries do not count.
+    static bool FavouritesChanged(const SiteList& edited, const SiteList& before);
+    // After a confirmed sheet that changed the favourites: the running pass
+    // is stopped and a periodic pass starts, at once or, while the sponsor
+    // feeds' pass runs, as soon as the schedule allows.
+    void StartUpdateAfterSheet(const DateTime& now);
+
     // The first sponsor list fetch comes 30 seconds after start-up.
     void ScheduleFirstSponsorFetch(const DateTime& now);
     // The sponsor list's done message: starts the info pass over the sponsor
@@ -161,6 +189,8 @@ public:
     void StopWorkers();
 
 private:
+    void MergePassDates();
+
     Setup setup_;
     TickerOption option_;
     SiteList favourites_;
@@ -168,6 +198,10 @@ private:
     ItemList headlines_;
     HeadlineRotation rotation_;
     TickerSchedule schedule_;
+    // The running pass works on a copy of the favourites, so the option sheet
+    // may copy and change them meanwhile; its new dates are merged back at
+    // its end.
+    SiteList passSites_;
     std::vector<SiteOutcome> passOutcomes_;  // the running pass's, handed over at its end
     SiteList sponsorSites_;
     ItemList infoList_;
@@ -178,6 +212,7 @@ private:
     bool sheetOpen_ = false;
     bool passPending_ = false;
     bool feedLineBlank_ = false;
+    bool updateDue_ = false;  // a confirmed sheet asked for a pass that had to wait
     bool blink_ = false;
     bool sponsorFetching_ = false;
     bool infoUpdating_ = false;

@@ -16,6 +16,7 @@
 
 #include "feeds/MessageIds.h"
 #include "feeds/ServiceHosts.h"
+#include "feeds/SponsorListWorker.h"
 #include "storage/Clock.h"
 #include "ticker/CFeedListWnd.h"
 #include "ticker/CPictureStatic.h"
@@ -143,6 +144,8 @@ void CTickerWnd::Tick() {
     const TickerSession::TickResult result = session_.Tick(Clock::Now());
     if (result.blinkChanged) scroller_->DrawBusyIndicator(result.blinkOn);
     if (result.backColourChanged) scroller_->SetBackColor(result.backColour);
+    if (result.sponsorListFailed)
+        LogSponsorListFailure(SponsorListUrl(), session_.SponsorListError().text);
 }
 
 bool CTickerWnd::event(QEvent* e) {

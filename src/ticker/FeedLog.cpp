@@ -13,3 +13,9 @@ void LogSiteOutcomes(const std::vector<SiteOutcome>& outcomes) {
                                           QStringLiteral(" (%1 ms)").arg(outcome.took.count());
     }
 }
+
+void LogSponsorListFailure(const std::string& address, const std::string& why) {
+    qCDebug(lcFeeds).noquote() << QString::fromStdString(address) +
+                                      QStringLiteral(": sponsor list not fetched: ") +
+                                      QString::fromStdString(why);
+}

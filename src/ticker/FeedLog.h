@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLoggingCategory>
+#include <string>
 #include <vector>
 
 #include "feeds/SiteOutcome.h"
@@ -12,3 +13,5 @@ Q_DECLARE_LOGGING_CATEGORY(lcFeeds)
 
 // One debug line per site: its address, the outcome and the time it took.
 void LogSiteOutcomes(const std::vector<SiteOutcome>& outcomes);
+// One debug line for a sponsor list that could not be fetched.
+void LogSponsorListFailure(const std::string& address, const std::string& why);

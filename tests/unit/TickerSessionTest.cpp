@@ -8,7 +8,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <functional>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "LoopbackServer.h"
 #include "RecordingPostTarget.h"
@@ -136,6 +140,39 @@ TEST_F(TickerSessionTest, WholePassWithoutAWindowRecordsWhyEachFeedShowsWhatItSh
     EXPECT_EQ(session.Outcomes().at(server.Url("/ok.xml")).Describe(), "fetched, 0 new items");
 }
 
+TEST_F(TickerSessionTest, FavouritesMayChangeWhileAPassRunsAndGetItsDatesAfterwards) {
+    std::atomic<bool> release{false};
+    server.On("/slow.xml", [&](const httplib::Request& req, httplib::Response& res) {
+        while (req.method == "GET" && !release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        res.set_header("Last-Modified", "Tue, 10 Jan 2006 11:00:00 GMT");
+        res.set_content(Feed("slow"), "text/xml");
+    });
+    WriteFavourites({{"slow", server.Url("/slow.xml")}});
+    TickerSession session(MakeSetup());
+    session.SetPostTarget(&target);
+    session.Load();
+    ASSERT_TRUE(session.StartUpdate(/*checkModified=*/true));
+    // The option sheet takes the favourites over while the pass runs.
+    SiteList edited;
+    edited.Assign(session.Favourites());
+    RssSite added;
+    added.name = "new";
+    added.address = "http://new.example/feed";
+    added.path = "new.rssitem";
+    edited.Add(added);
+    session.Favourites().Assign(edited);
+    release = true;
+    ASSERT_TRUE(target.WaitFor(MessageIds::kUpdateDone));
+    session.OnUpdateDone();
+    ASSERT_EQ(session.Favourites().GetCount(), 3);
+    const int slow = session.Favourites().FindByAddress(server.Url("/slow.xml"));
+    ASSERT_GE(slow, 0);
+    EXPECT_EQ(session.Favourites().GetAt(slow).lastModified.Format(kSecondFormat),
+              "2006/01/10 11:00:00");
+    EXPECT_GE(session.Favourites().FindByAddress("http://new.example/feed"), 0);
+}
+
 TEST_F(TickerSessionTest, BusyMarksAreIndependent) {
     server.Answer("/ok.xml", 200, {}, Feed("ok"));
     WriteFavourites({{"ok", server.Url("/ok.xml")}});
@@ -173,6 +210,90 @@ TEST_F(TickerSessionTest, LoadTakesTheRealStartupStateAndSaveWritesTheThreeFiles
     session.Save();
     for (const char* file : {"ticker.option", "subscription.rsssite", "regist.rsssite"})
         EXPECT_TRUE(std::filesystem::exists(folder / file)) << file;
+}
+
+TEST(TickerSessionSheet, FavouritesChangedOnlyByNewOrDifferentEntries) {
+    auto site = [](const std::string& name, std::int32_t kind = RssSite::kFeedSite) {
+        RssSite entry;
+        entry.kind = kind;
+        entry.name = name;
+        entry.address = kind == RssSite::kFolder ? "" : "http://" + name + ".example/";
+        entry.path = name + (kind == RssSite::kFolder ? "\\" : ".rssitem");
+        return entry;
+    };
+    SiteList before;
+    before.Add(site("a"));
+    before.Add(site("b"));
+    before.Add(site("News", RssSite::kFolder));
+    const struct {
+        const char* name;
+        std::function<void(SiteList&)> edit;
+        bool changed;
+    } cases[] = {
+        {"nothing", [](SiteList&) {}, false},
+        {"a site added", [&](SiteList& l) { l.Add(site("c")); }, true},
+        {"a site removed", [](SiteList& l) { l.RemoveAt(1); }, false},
+        {"a colour changed",
+         [](SiteList& l) {
+             RssSite e = l.GetAt(0);
+             e.textColor = 0x123456;
+             l.SetAt(0, e);
+         },
+         true},
+        {"only the order changed",
+         [](SiteList& l) {
+             RssSite e = l.GetAt(0);
+             e.order = 7;
+             l.SetAt(0, e);
+         },
+         false},
+        {"a folder added", [&](SiteList& l) { l.Add(site("More", RssSite::kFolder)); }, false},
+    };
+    for (const auto& c : cases) {
+        SiteList edited;
+        edited.Assign(before);
+        c.edit(edited);
+        EXPECT_EQ(TickerSession::FavouritesChanged(edited, before), c.changed) << c.name;
+    }
+}
+
+TEST_F(TickerSessionTest, ConfirmedSheetTakesTheCopiesOverAndSavesThem) {
+    ScopedTimeZone japan("JST-9");
+    WriteFavourites({{"ok", server.Url("/ok.xml")}});
+    TickerSession session(MakeSetup());
+    session.Load();
+    const SiteList atOpen = session.Favourites();
+    SiteList favourites = session.Favourites();
+    SiteList sites = session.RegisteredSites();
+    TickerOption options = session.Options();
+    options.firstrun = 0;
+    options.nobanner = 1;
+    options.startup = 1;
+    options.timeBackcolor = 1;
+    options.interval = 40;
+    RssSite edited = favourites.GetAt(1);
+    edited.textColor = 0x0000FF;  // red, as COLORREF
+    favourites.SetAt(1, edited);
+
+    const DateTime evening = DateTime::FromFields(2026, 12, 1, 17, 0, 0);
+    const TickerSession::SheetConfirmation done = session.ConfirmSheet(
+        favourites, sites, options, atOpen, server.Url("/ok.xml"), evening);
+    EXPECT_TRUE(done.updateWanted);  // a colour changed and addupcheck is on
+    EXPECT_EQ(done.backColour, 0xB3C8F7u);  // the evening band, not back-color
+    EXPECT_TRUE(done.feedColourChanged);
+    EXPECT_EQ(done.feedColour, 0xFF0000u);  // in the renderer's order
+    EXPECT_EQ(session.Options().interval, 40);
+    EXPECT_EQ(session.Options().firstrun, 1);  // never taken from the sheet
+    EXPECT_EQ(session.Options().nobanner, 0);
+    EXPECT_TRUE(session.Startup().IsRegistered());
+    EXPECT_NE(folder.Read("ticker.option").find("<interval>=\"40\""), std::string::npos);
+    EXPECT_NE(folder.Read("subscription.rsssite").find("\tff\t"), std::string::npos);
+
+    // Without a change of the favourites no pass is wanted.
+    options.addupcheck = 1;
+    EXPECT_FALSE(session.ConfirmSheet(session.Favourites(), sites, options, session.Favourites(),
+                                      "", evening)
+                     .updateWanted);
 }
 
 TEST(StartupEntry, FollowsTheEntryFile) {
