@@ -71,6 +71,10 @@ QString CColourPickerXP::ValueText() const {
     return QString::fromStdString(ColourTable::Describe(colour_));
 }
 
+CColourPalette* CColourPickerXP::Palette() const {
+    return palette_.data();
+}
+
 void CColourPickerXP::OpenPalette() {
     if (palette_ || !isEnabled()) return;
     previous_ = colour_;

@@ -45,7 +45,7 @@ public:
 
     void OpenPalette();
     // The open palette, or null.
-    CColourPalette* Palette() const { return palette_; }
+    CColourPalette* Palette() const;
 
     // What a screen reader says for the stored colour.
     QString ValueText() const;

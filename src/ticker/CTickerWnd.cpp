@@ -17,6 +17,7 @@
 #include "feeds/MessageIds.h"
 #include "feeds/ServiceHosts.h"
 #include "feeds/SponsorListWorker.h"
+#include "settings/COptionSheet.h"
 #include "storage/Clock.h"
 #include "ticker/CFeedListWnd.h"
 #include "ticker/CPictureStatic.h"
@@ -25,7 +26,9 @@
 #include "ticker/NotificationSound.h"
 #include "ticker/SystemFontRasterizer.h"
 #include "ticker/TickerMenu.h"
+#include "ticker/WebLink.h"
 #include "ticker/WorkerMessageEvent.h"
+#include "ticker/X11Compositor.h"
 #include "ticker/core/StripFace.h"
 
 namespace {
@@ -44,13 +47,6 @@ QRegion StripShape(int width, int height) {
         }
     }
     return shape;
-}
-
-// Links come from feeds: only web pages are opened, never local files or
-// other programs' schemes.
-bool IsWebLink(const QUrl& url) {
-    return url.isValid() &&
-           (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
 }
 
 }  // namespace
@@ -94,6 +90,7 @@ bool CTickerWnd::Create(const StripRect& rect) {
     connect(scroller_, &CScrollStaticRev2::tickerOpenItem, this, &CTickerWnd::OnOpenItem);
     connect(scroller_, &CScrollStaticRev2::tickerNextInfo, this, &CTickerWnd::OnNextInfo);
     connect(scroller_, &CScrollStaticRev2::tickerShowList, this, &CTickerWnd::OnShowList);
+    connect(scroller_, &CScrollStaticRev2::optionsClicked, this, &CTickerWnd::OpenOptions);
     scroller_->StartAnimation(true);
 
     // The strip's own 9-point interface font, from the same Japanese faces.
@@ -111,6 +108,7 @@ bool CTickerWnd::Create(const StripRect& rect) {
     }
     if (QAction* a = menu_->Action(TickerMenu::TransparencyId(option.transparent)))
         a->setChecked(true);
+    menu_->SetTransparencyAvailable(CompositorRunning());
     menu_->Action(TickerMenu::kTopmost)->setChecked(option.topmost != 0);
 
     created_ = true;
@@ -270,8 +268,8 @@ PixelRect CTickerWnd::ListRect() const {
 }
 
 void CTickerWnd::OnOpenItem(const RssItem& item) {
-    const QUrl url(QString::fromStdString(item.link), QUrl::StrictMode);
-    if (!item.link.empty() && IsWebLink(url)) QDesktopServices::openUrl(url);
+    const QUrl url = WebLinkToOpen(item.link);
+    if (url.isValid()) QDesktopServices::openUrl(url);
     scroller_->SetOpenList(0);
 }
 
@@ -293,11 +291,50 @@ void CTickerWnd::OnMenuCommand(QAction* action) {
                      .arg(QLatin1String(ServiceHosts::kMakerWeb))));
     } else if (id == TickerMenu::kExit) {
         close();
+    } else if (id == TickerMenu::kOption) {
+        OpenOptions();
     }
-    // kOption: the option sheet is not part of this program yet.
+}
+
+void CTickerWnd::OpenOptions() {
+    if (session_.Busy() == TickerSession::kOptionSheetOpen) return;
+    SiteList favourites;
+    favourites.Assign(session_.Favourites());
+    SiteList sites;
+    sites.Assign(session_.RegisteredSites());
+    TickerOption options = session_.Options();
+    const SiteList atOpen = favourites;
+    session_.SetSheetOpen(true);
+    COptionSheet sheet(&favourites, &sites, &options, this);
+    const bool ok = sheet.exec() == QDialog::Accepted;
+    if (ok) {
+        const TickerSession::SheetConfirmation done = session_.ConfirmSheet(
+            favourites, sites, options, atOpen, scroller_->GetFeedItem().feedUrl, Clock::Now());
+        ApplySheet(done);
+        session_.SetSheetOpen(false);
+        if (done.updateWanted) session_.StartUpdateAfterSheet(Clock::Now());
+        return;
+    }
+    session_.SetSheetOpen(false);
+}
+
+void CTickerWnd::ApplySheet(const TickerSession::SheetConfirmation& done) {
+    const TickerOption& option = session_.Options();
+    scroller_->SetFontName(QString::fromStdString(option.font));
+    scroller_->SetBackColor(done.backColour);
+    if (done.feedColourChanged) scroller_->SetFeedColor(done.feedColour);
+    scroller_->SetAntialiasLevel(option.antialiaslevel);
+    scroller_->SetEffectStyle(option.efxStyle);
+    scroller_->SetSiteNameDisplay(option.sitenameDisp != 0);
+    if (option.scrollstep > 0) scroller_->SetScrollStep(option.scrollstep);
+    scroller_->SetScrollSpeed(option.scrollspeed);
+    if (scroller_->IsAnimating()) scroller_->StartAnimation(false);  // the new frame rate
+    scroller_->Redraw();
+    if (option.nobanner) ShowBuiltInBanner();
 }
 
 void CTickerWnd::ShowMenu(const QPoint& globalPosition) {
+    menu_->SetTransparencyAvailable(CompositorRunning());
     session_.SetMenuOpen(true);
     menu_->exec(globalPosition);
     session_.SetMenuOpen(false);
@@ -344,9 +381,12 @@ void CTickerWnd::MoveTo(const StripRect& rect, bool wide) {
 void CTickerWnd::SetTopmost(bool on) {
     session_.Options().topmost = on ? 1 : 0;
     if (menu_) menu_->Action(TickerMenu::kTopmost)->setChecked(on);
-    const bool visible = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    if (visible) show();  // changing the flags hides a window
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, on);
+    // Changed in place: setWindowFlags would destroy and re-create the native
+    // window, and the strip would blink.
+    overrideWindowFlags(flags);
+    if (QWindow* window = windowHandle()) window->setFlags(flags);
 }
 
 void CTickerWnd::ApplyTransparency(int percent) {
@@ -375,8 +415,17 @@ void CTickerWnd::timerEvent(QTimerEvent* event) {
 }
 
 void CTickerWnd::mousePressEvent(QMouseEvent* event) {
-    // The scroller takes its own clicks; anywhere else the strip is dragged.
-    if (event->button() == Qt::LeftButton && windowHandle()) windowHandle()->startSystemMove();
+    // The scroller takes its own clicks; anywhere else the strip is dragged,
+    // by the window manager where it can, else by hand.
+    if (event->button() != Qt::LeftButton) return;
+    dragOffset_.reset();
+    if (windowHandle() && windowHandle()->startSystemMove()) return;
+    dragOffset_ = event->globalPosition().toPoint() - pos();
+}
+
+void CTickerWnd::mouseMoveEvent(QMouseEvent* event) {
+    if (dragOffset_ && (event->buttons() & Qt::LeftButton))
+        move(event->globalPosition().toPoint() - *dragOffset_);
 }
 
 void CTickerWnd::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -384,8 +433,8 @@ void CTickerWnd::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !banner_ ||
         !banner_->geometry().contains(event->position().toPoint()))
         return;
-    const QUrl url(QString::fromStdString(banner_->GetLink()));
-    if (IsWebLink(url)) QDesktopServices::openUrl(url);
+    const QUrl url = WebLinkToOpen(banner_->GetLink());
+    if (url.isValid()) QDesktopServices::openUrl(url);
 }
 
 void CTickerWnd::moveEvent(QMoveEvent* event) {
@@ -394,6 +443,7 @@ void CTickerWnd::moveEvent(QMoveEvent* event) {
 }
 
 void CTickerWnd::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) dragOffset_.reset();
     if (event->button() == Qt::RightButton &&
         event->position().x() < StripGeometry::kMenuAreaWidth) {
         ShowMenu(event->globalPosition().toPoint());

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "session/TickerSession.h"
 #include "ticker/WindowPostTarget.h"
@@ -50,6 +51,10 @@ public:
     // The popup menu at a global position, as a right click on the strip's
     // left end opens it.
     void ShowMenu(const QPoint& globalPosition);
+    // The option sheet over copies of the favourites, the site list and the
+    // settings; after OK the session takes them over and the strip shows
+    // them. Modal.
+    void OpenOptions();
     // Replaces the notification sound (tests).
     void SetNotificationSound(std::unique_ptr<NotificationSound> sound);
 
@@ -73,6 +78,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -88,6 +94,7 @@ private:
     PixelRect ListRect() const;
     void OnOpenItem(const RssItem& item);
     void OnMenuCommand(QAction* action);
+    void ApplySheet(const TickerSession::SheetConfirmation& done);
 
     TickerSession& session_;
     std::unique_ptr<NotificationSound> sound_;
@@ -95,7 +102,10 @@ private:
     CPictureStatic* banner_ = nullptr;       // a child widget
     QPointer<CFeedListWnd> list_;            // deletes itself when it closes
     int listKind_ = 0;                       // 1 the feed list, 2 the info list
-    TickerMenu* menu_ = nullptr;             // a child object
+    // Where the strip was grabbed, while it is dragged by hand (no window
+    // manager to move it).
+    std::optional<QPoint> dragOffset_;
+    TickerMenu* menu_ = nullptr;  // a child object
     QBasicTimer timer_;
     bool created_ = false;
     bool destroyed_ = false;

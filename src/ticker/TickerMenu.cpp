@@ -55,9 +55,10 @@ int TickerMenu::IdOf(const QAction* action) {
     return action ? action->data().toInt() : 0;
 }
 
-void TickerMenu::RemoveTransparencyMenu() {
-    if (!transparency_) return;
-    removeAction(transparency_->menuAction());
-    transparency_->deleteLater();
-    transparency_ = nullptr;
+void TickerMenu::SetTransparencyAvailable(bool available) {
+    transparency_->menuAction()->setVisible(available);
+}
+
+bool TickerMenu::TransparencyAvailable() const {
+    return transparency_->menuAction()->isVisible();
 }

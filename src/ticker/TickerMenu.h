@@ -33,8 +33,10 @@ public:
     static int TransparencyId(int percent) { return percent / 10 + 32801; }
     static int TransparencyPercent(int id) { return id * 10 - 328010; }
 
-    // Takes "半透明度の設定(&T)" out, for a window that cannot be translucent.
-    void RemoveTransparencyMenu();
+    // Shows "半透明度の設定(&T)" only while the window can be translucent
+    // (a compositing manager runs); it comes back when one starts.
+    void SetTransparencyAvailable(bool available);
+    bool TransparencyAvailable() const;
     CIconMenu* TransparencyMenu() const { return transparency_; }
 
 private:

@@ -81,9 +81,12 @@ private slots:
         menu.Action(32821)->trigger();
         QVERIFY(!menu.Action(32820)->isChecked());
 
-        menu.RemoveTransparencyMenu();
-        QVERIFY(!menu.Action(32806));
-        QCOMPARE(menu.actions()[2]->text(), QStringLiteral("表示サイズ域(&W)"));
+        // Without a compositor the transparency submenu is not shown; it comes back.
+        menu.SetTransparencyAvailable(false);
+        QVERIFY(!menu.TransparencyMenu()->menuAction()->isVisible());
+        QVERIFY(!menu.TransparencyAvailable());
+        menu.SetTransparencyAvailable(true);
+        QVERIFY(menu.TransparencyMenu()->menuAction()->isVisible());
     }
 
     void measuresItemsByTheWidestText() {

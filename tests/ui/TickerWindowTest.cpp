@@ -1,5 +1,6 @@
 #include <QLockFile>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -41,6 +42,34 @@ private slots:
         QVERIFY(!ticker.mask().contains(QPoint(0, 0)));
         QVERIFY(ticker.mask().contains(QPoint(1, 1)));
         QVERIFY(ticker.isVisible());
+    }
+
+    void topmostChangesInPlaceAndTheStripMovesByHandWithoutAWindowManager() {
+        QTemporaryDir dir;
+        TickerSession session(Folder(dir));
+        CTickerWnd ticker(session);
+        QVERIFY(ticker.Create(StripGeometry::Initial(ticker.WorkArea())));
+        const WId native = ticker.winId();
+        ticker.SetTopmost(false);
+        QVERIFY(!ticker.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(!ticker.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+        ticker.SetTopmost(true);
+        QVERIFY(ticker.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(ticker.winId(), native);  // the same window: no blink
+        QVERIFY(ticker.isVisible());
+        QCOMPARE(ticker.Session().Options().topmost, 1);
+
+        // The offscreen platform has no window manager to move windows.
+        const QPoint start = ticker.pos();
+        const QPoint grab(50, 40);  // on the banner, outside the scroller
+        QMouseEvent press(QEvent::MouseButtonPress, grab, ticker.mapToGlobal(grab), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&ticker, &press);
+        const QPoint to = grab + QPoint(-30, -20);
+        QMouseEvent move(QEvent::MouseMove, to, ticker.mapToGlobal(to), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&ticker, &move);
+        QCOMPARE(ticker.pos(), start + QPoint(-30, -20));
     }
 
     void appliesStoredOptionsAtStart() {
