@@ -1,12 +1,19 @@
+#include <QLineEdit>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include "UiTestEnvironment.h"
 #include "app/CTickerApp.h"
+#include "settings/CFeedDispPage.h"
+#include "settings/COptionSheet.h"
+#include "ticker/CScrollStaticRev2.h"
 #include "ticker/CTickerWnd.h"
+#include "ticker/TickerMenu.h"
 
 class TickerWindowTest : public QObject {
     Q_OBJECT
@@ -70,6 +77,35 @@ private slots:
                          Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&ticker, &move);
         QCOMPARE(ticker.pos(), start + QPoint(-30, -20));
+    }
+
+    void optionSheetFromTheMenuAppliesOkAndChangesNothingOnCancel() {
+        QTemporaryDir dir;
+        TickerSession session(Folder(dir));
+        CTickerWnd ticker(session);
+        QVERIFY(ticker.Create(StripGeometry::Initial(ticker.WorkArea())));
+        QTRY_COMPARE(ticker.Session().Busy(), int(TickerSession::kIdle));
+        for (const bool ok : {false, true}) {
+            int busyWhileOpen = -1;
+            QTimer::singleShot(0, [&] {
+                auto* sheet = qobject_cast<COptionSheet*>(QApplication::activeModalWidget());
+                QVERIFY(sheet);
+                busyWhileOpen = ticker.Session().Busy();
+                sheet->Tabs()->setCurrentIndex(COptionSheet::kFeedDispTab);
+                QLineEdit* speed = sheet->FeedDispPage()->SpeedField();
+                speed->setText(QStringLiteral("45"));
+                QTest::keyClick(speed, Qt::Key_Return);  // clamps, never closes the sheet
+                QVERIFY(sheet->isVisible());
+                ok ? sheet->OkButton()->click() : sheet->CancelButton()->click();
+            });
+            ticker.Menu()->Action(TickerMenu::kOption)->trigger();
+            QCOMPARE(busyWhileOpen, int(TickerSession::kOptionSheetOpen));
+            QCOMPARE(ticker.Session().Busy(), int(TickerSession::kIdle));
+            QCOMPARE(ticker.Session().Options().scrollspeed, ok ? 45 : 30);
+            QCOMPARE(QFile::exists(dir.filePath("ticker.option")), ok);
+        }
+        QCOMPARE(ticker.Scroller()->Model().Speed(), 45);
+        QVERIFY(ReadFile(dir.filePath("ticker.option")).contains("<scrollspeed>=\"45\""));
     }
 
     void appliesStoredOptionsAtStart() {
