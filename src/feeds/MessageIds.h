@@ -18,4 +18,15 @@ inline constexpr std::uint32_t kTickerListClosed = 0x13A3;    // the drop-down l
 inline constexpr std::uint32_t kTickerNextInfo = 0x1789;      // scroller wants an info entry
 inline constexpr std::uint32_t kSiteDropped = 4028;           // 0x0FBC, a URL was dropped
 
+// Sent from a child to its parent; the Qt side makes them signals of the same
+// names (SiteTreeCtrl, CColourPickerXP).
+inline constexpr std::uint32_t kTreeEditSite = 4025;              // edit this entry
+inline constexpr std::uint32_t kTreeEntryDeleted = 4026;          // an entry was deleted
+inline constexpr std::uint32_t kTreeClearForm = 4027;             // double click on no item
+inline constexpr std::uint32_t kColourSelectionChanged = 2025;    // highlight moved / new colour
+inline constexpr std::uint32_t kColourDropDown = 2026;            // palette opened
+inline constexpr std::uint32_t kColourCloseUp = 2027;             // palette closed
+inline constexpr std::uint32_t kColourSelectionEndOk = 2028;      // a colour was chosen
+inline constexpr std::uint32_t kColourSelectionEndCancel = 2029;  // the choice was cancelled
+
 }  // namespace MessageIds
