@@ -4,11 +4,19 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <cstdio>
+#include <utility>
 
 #include "CMainFrame.h"
 #include "UnixSignalWatcher.h"
 
-CTickerApp::CTickerApp() = default;
+CTickerApp::CTickerApp()
+    : CTickerApp(InstanceLockPath(),
+                 TickerSession::Setup{DataFolders::ForThisProgram(), StartupEntry::ForThisUser(),
+                                      HttpOptions{}}) {}
+
+CTickerApp::CTickerApp(QString lockPath, TickerSession::Setup setup)
+    : lockPath_(std::move(lockPath)), setup_(std::move(setup)) {}
 
 CTickerApp::~CTickerApp() = default;
 
@@ -24,9 +32,20 @@ bool CTickerApp::InitInstance() {
     // SIGTERM and SIGINT end the program the way the menu's quit does.
     auto* signalWatcher = new UnixSignalWatcher(this);
 
-    instanceLock_ = std::make_unique<QLockFile>(InstanceLockPath());
+    instanceLock_ = std::make_unique<QLockFile>(lockPath_);
     instanceLock_->setStaleLockTime(0);  // a lock whose owner died is taken over
-    if (!instanceLock_->tryLock(0)) {
+    if (!instanceLock_->tryLock(0) && instanceLock_->error() != QLockFile::LockFailedError) {
+        // No lock file could be made (a full or unwritable runtime folder):
+        // that is no second copy. Say what failed and run without the lock.
+        std::fprintf(stderr,
+                     "rssscroda: cannot create the lock file %s (%s); "
+                     "a second copy would not be noticed\n",
+                     qPrintable(lockPath_),
+                     instanceLock_->error() == QLockFile::PermissionError
+                         ? "no permission or no space"
+                         : "unknown error");
+        instanceLock_.reset();
+    } else if (!instanceLock_->isLocked()) {
         instanceLock_.reset();
         QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle),
                         QString::fromUtf8(kAlreadyRunningText), QMessageBox::Ok);
@@ -36,8 +55,7 @@ bool CTickerApp::InitInstance() {
         return false;
     }
 
-    frame_ = std::make_unique<CMainFrame>(TickerSession::Setup{
-        DataFolders::ForThisProgram(), StartupEntry::ForThisUser(), HttpOptions{}});
+    frame_ = std::make_unique<CMainFrame>(setup_);
     connect(frame_.get(), &CMainFrame::finished, qApp, &QCoreApplication::quit,
             Qt::QueuedConnection);
     connect(signalWatcher, &UnixSignalWatcher::terminationRequested, this,

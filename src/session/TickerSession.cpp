@@ -6,6 +6,7 @@
 #include "session/InfoFilters.h"
 #include "storage/Clock.h"
 #include "storage/NumberText.h"
+#include "storage/TextFile.h"
 #include "storage/TimeOfDayBand.h"
 
 namespace {
@@ -39,24 +40,52 @@ TickerSession::~TickerSession() {
     StopWorkers();
 }
 
-void TickerSession::Load() {
-    const DataFolders& folders = setup_.folders;
-    favourites_.LoadFile(folders.PathToRead(kFavouritesFile));
-    registeredSites_.LoadFile(folders.PathToRead(kSiteListFile));
-    option_.LoadFile(folders.PathToRead(kTickerOptionFile));
+std::vector<std::string> TickerSession::Load() {
+    std::vector<std::string> warnings;
+    LoadSettingsFile(kFavouritesFile, warnings,
+                     [this](const auto& lines) { favourites_.ReadLines(lines); });
+    LoadSettingsFile(kSiteListFile, warnings,
+                     [this](const auto& lines) { registeredSites_.ReadLines(lines); });
+    LoadSettingsFile(kTickerOptionFile, warnings,
+                     [this](const auto& lines) { option_.ReadLines(lines); });
     option_.startup = setup_.startup.IsRegistered() ? 1 : 0;
     schedule_.ScheduleNextCheck(Clock::Now(), option_.interval);
+    return warnings;
+}
+
+void TickerSession::LoadSettingsFile(
+    const std::string& name, std::vector<std::string>& warnings,
+    const std::function<void(const std::vector<std::string>&)>& take) {
+    const std::string readPath = setup_.folders.PathToRead(name);
+    const std::string writePath = setup_.folders.PathToWrite(name);
+    savePaths_[name] = writePath;
+    TextFile::ReadResult read = TextFile::Read(readPath);
+    if (read.status == TextFile::ReadStatus::Ok) {
+        take(read.lines);
+        return;
+    }
+    if (read.status == TextFile::ReadStatus::Missing || readPath != writePath) return;
+    // A file that is there but could not be read holds the user's settings:
+    // it is never saved over. The state goes beside it instead.
+    savePaths_[name] = writePath + kUnsavedSuffix;
+    warnings.push_back(readPath + ": " + TextFile::Describe(read.status) +
+                       "; it is left as it is, and the settings are saved to " + savePaths_[name] +
+                       " instead");
+}
+
+std::string TickerSession::SavePath(const std::string& name) const {
+    const auto found = savePaths_.find(name);
+    return found != savePaths_.end() ? found->second : setup_.folders.PathToWrite(name);
 }
 
 void TickerSession::Save() {
-    const DataFolders& folders = setup_.folders;
-    favourites_.SaveFile(folders.PathToWrite(kFavouritesFile));
-    registeredSites_.SaveFile(folders.PathToWrite(kSiteListFile));
+    favourites_.SaveFile(SavePath(kFavouritesFile));
+    registeredSites_.SaveFile(SavePath(kSiteListFile));
     SaveOptions();
 }
 
 bool TickerSession::SaveOptions() {
-    return option_.SaveFile(setup_.folders.PathToWrite(kTickerOptionFile));
+    return option_.SaveFile(SavePath(kTickerOptionFile));
 }
 
 int TickerSession::Busy() const {
@@ -135,7 +164,6 @@ TickerSession::SheetConfirmation TickerSession::ConfirmSheet(
     }
     return result;
 }
-
 
 bool TickerSession::FavouritesChanged(const SiteList& edited, const SiteList& before) {
     for (const RssSite& entry : edited.entries()) {

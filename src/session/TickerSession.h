@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -84,10 +85,10 @@ public:
 
     // What the strip takes over after the option sheet was confirmed.
     struct SheetConfirmation {
-        bool updateWanted = false;            // favourites changed and addupcheck is on
-        std::uint32_t backColour = 0;         // COLORREF: the time band's or back-color
-        bool feedColourChanged = false;       // the current headline's site was found
-        std::uint32_t feedColour = 0;         // its colour, 0x00RRGGBB
+        bool updateWanted = false;       // favourites changed and addupcheck is on
+        std::uint32_t backColour = 0;    // COLORREF: the time band's or back-color
+        bool feedColourChanged = false;  // the current headline's site was found
+        std::uint32_t feedColour = 0;    // its colour, 0x00RRGGBB
         bool effectStyleChanged = false;
     };
 
@@ -107,11 +108,18 @@ public:
 
     // Loads the favourites, the site list and the settings (missing files
     // leave empty lists and defaults), takes the start-up setting from the
-    // real entry and schedules the first periodic check.
-    void Load();
+    // real entry and schedules the first periodic check. A file that exists
+    // but cannot be read (permissions, a read error, too large, not a
+    // regular file) is never saved over: its state is saved beside it as
+    // "<name>.unsaved". Returns one line for each such file.
+    std::vector<std::string> Load();
     // Saves the favourites, the site list and the settings, in that order.
     void Save();
     bool SaveOptions();
+    // Where a settings file is saved.
+    std::string SavePath(const std::string& fileName) const;
+
+    static constexpr const char* kUnsavedSuffix = ".unsaved";
 
     TickerOption& Options() { return option_; }
     const TickerOption& Options() const { return option_; }
@@ -190,8 +198,11 @@ public:
 
 private:
     void MergePassDates();
+    void LoadSettingsFile(const std::string& name, std::vector<std::string>& warnings,
+                          const std::function<void(const std::vector<std::string>&)>& take);
 
     Setup setup_;
+    std::unordered_map<std::string, std::string> savePaths_;  // by file name
     TickerOption option_;
     SiteList favourites_;
     SiteList registeredSites_;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -46,10 +47,26 @@ void SyncFolder(const std::string& folder) {
     ::close(fd);
 }
 
+// The file a save must replace: a symbolic link is followed (a few levels,
+// a dangling one to where it points), so the link stays and its target is
+// updated instead of the link being replaced by a regular file.
+std::string ResolveLinks(std::string path) {
+    for (int level = 0; level < 8; ++level) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+        std::string destination(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(path.c_str(), destination.data(), destination.size() - 1);
+        if (n <= 0) return path;
+        destination.resize(static_cast<std::size_t>(n));
+        path = destination.front() == '/' ? destination : FolderOf(path) + destination;
+    }
+    return path;
+}
+
 }  // namespace
 
 AtomicFile::AtomicFile(std::string target, std::string_view infix)
-    : target_(std::move(target)), infix_(infix) {
+    : target_(ResolveLinks(std::move(target))), infix_(infix) {
     temp_ = target_ + infix_ + "XXXXXX";
     fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
     if (fd_ < 0) temp_.clear();

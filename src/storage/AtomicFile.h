@@ -7,8 +7,10 @@
 // target's place in one rename on Commit and disappears otherwise, so a crash,
 // a full disk or a failed transfer never leaves a truncated file where the
 // old one was. The new file gets the old file's permissions (0644 for a new
-// one). A successful Commit also removes temporary files of the same target
-// that an earlier writer, killed half-way, left behind.
+// one). A target that is a symbolic link is written through: the file it
+// points to is replaced and the link stays. A successful Commit also removes
+// temporary files of the same target that an earlier writer, killed
+// half-way, left behind.
 class AtomicFile {
 public:
     AtomicFile(std::string target, std::string_view infix);

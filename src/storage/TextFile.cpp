@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 
@@ -62,21 +63,47 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 namespace TextFile {
 
-std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.IsOpen()) return std::nullopt;
+ReadResult Read(const std::string& path) {
+    ReadResult result;
+    // Non-blocking: a named pipe or a device must not hold the start up.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (!fd.IsOpen()) {
+        result.status =
+            errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Unreadable;
+        return result;
+    }
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
+    if (::fstat(fd.get(), &st) != 0) {
+        result.status = ReadStatus::Unreadable;
+        return result;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        result.status = ReadStatus::NotAFile;
+        return result;
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > kMaxReadBytes) {
+        result.status = ReadStatus::TooLarge;
+        return result;
+    }
 
     std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[65536];
-    while (bytes.size() < kMaxReadBytes) {
+    for (;;) {
         const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n < 0) {
+            result.status = ReadStatus::Unreadable;
+            return result;
+        }
+        if (n == 0) break;
+        // The file may have grown since it was measured.
+        if (bytes.size() + static_cast<std::size_t>(n) > kMaxReadBytes) {
+            result.status = ReadStatus::TooLarge;
+            return result;
+        }
         bytes.append(buffer, static_cast<size_t>(n));
     }
-    if (bytes.size() > kMaxReadBytes) bytes.resize(kMaxReadBytes);
     std::string original = bytes;
     DecodedText decoded = DecodeLines(std::move(bytes));
     if (decoded.encoding == Encoding::DamagedUtf8) {
@@ -85,7 +112,30 @@ std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
         AtomicFile copy(path + kDamagedSuffix, kTempInfix);
         if (copy.Write(original)) copy.Commit();
     }
-    return std::move(decoded.lines);
+    result.lines = std::move(decoded.lines);
+    return result;
+}
+
+std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
+    ReadResult result = Read(path);
+    if (result.status != ReadStatus::Ok) return std::nullopt;
+    return std::move(result.lines);
+}
+
+const char* Describe(ReadStatus status) {
+    switch (status) {
+        case ReadStatus::Ok:
+            return "read";
+        case ReadStatus::Missing:
+            return "missing";
+        case ReadStatus::Unreadable:
+            return "cannot be read";
+        case ReadStatus::NotAFile:
+            return "not a regular file";
+        case ReadStatus::TooLarge:
+            return "too large";
+    }
+    return "";
 }
 
 DecodedText DecodeLines(std::string bytes) {

@@ -13,15 +13,33 @@
 // mojibake or lose what was there.
 namespace TextFile {
 
-// Reading stops after this many bytes; a settings file is never near it.
-inline constexpr std::size_t kMaxReadBytes = 64u << 20;
+// A larger file is not read at all (and, by the program, never saved over):
+// 100,000 favourites with long names stay far below it.
+inline constexpr std::size_t kMaxReadBytes = 256u << 20;
 
 // The suffix of the copy of a damaged file's original bytes.
 inline constexpr const char* kDamagedSuffix = ".damaged";
 
-// The lines of the file without their line ends, or nothing when the file
-// cannot be opened.
+enum class ReadStatus {
+    Ok,
+    Missing,     // no such file: defaults, and the first save creates it
+    Unreadable,  // it exists but cannot be opened or read (permissions, I/O error)
+    NotAFile,    // a folder, named pipe, device or socket: never opened for reading
+    TooLarge,    // over kMaxReadBytes: nothing is read rather than a part
+};
+
+struct ReadResult {
+    ReadStatus status = ReadStatus::Ok;
+    std::vector<std::string> lines;  // without their line ends; only when Ok
+};
+
+// Reads a regular file without blocking (a pipe or a device is refused, not
+// waited for) and decodes its lines.
+ReadResult Read(const std::string& path);
+// The lines when the file could be read, else nothing.
 std::optional<std::vector<std::string>> ReadLines(const std::string& path);
+// "missing", "cannot be read", "not a regular file", "too large".
+const char* Describe(ReadStatus status);
 
 enum class LineEnds { CrLf, Lf };
 

@@ -1,5 +1,6 @@
 #include "TickerOption.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -80,11 +81,22 @@ void TickerOption::ReadLines(const std::vector<std::string>& lines) {
         }
     }
     efxStyle = 1;
+    KeepUsable();
+}
+
+void TickerOption::KeepUsable() {
     if (interval < kMinInterval) interval = kMinInterval;
+    // What the menu and the pages offer; a hand-edited file may hold values
+    // that make the strip invisible (opacity 0), burn a core (speed 1000) or
+    // never show a headline (a step of 0 or less).
+    transparent = std::clamp(transparent, kMinTransparent, 100);
+    scrollspeed = std::clamp(scrollspeed, 0, kMaxScrollSpeed);
+    scrollstep = std::clamp(scrollstep, kMinScrollStep, kMaxScrollStep);
+    antialiaslevel = std::clamp(antialiaslevel, 0, 3);
 }
 
 bool TickerOption::SaveFile(const std::string& path) {
-    if (interval < kMinInterval) interval = kMinInterval;
+    KeepUsable();
     oneline = true;
     std::string text;
     text.reserve(1024);

@@ -19,8 +19,8 @@ public:
     bool LoadFile(const std::string& path);
     // Takes the settings found in the lines of an options file.
     void ReadLines(const std::vector<std::string>& lines);
-    // Writes all 26 keys. Raises `interval` to its minimum and sets `oneline`
-    // first. False when the file could not be written (the old one stays).
+    // Writes all 26 keys. Keeps the values usable (KeepUsable) and sets
+    // `oneline` first. False when the file could not be written (the old one stays).
     bool Save(const std::string& fileName, const std::string& folder) {
         return fileName.empty() ? false : SaveFile(folder + fileName);
     }
@@ -30,7 +30,15 @@ public:
 
     bool operator==(const TickerOption&) const = default;
 
+    // Brings the values into the ranges the menu and the pages offer (done
+    // after loading and before saving; both change this record).
+    void KeepUsable();
+
     static constexpr int kMinInterval = 15;
+    static constexpr int kMinTransparent = 50;
+    static constexpr int kMaxScrollSpeed = 60;  // 0 keeps the strip still
+    static constexpr int kMinScrollStep = 1;
+    static constexpr int kMaxScrollStep = 5;
 
     std::int32_t interval = 15;     // minutes between update checks
     std::int32_t usesound = 0;      // play `sound` on news

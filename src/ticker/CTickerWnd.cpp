@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QUrl>
 #include <QWindow>
+#include <cstdio>
 
 #include "feeds/MessageIds.h"
 #include "feeds/ServiceHosts.h"
@@ -65,7 +66,10 @@ CTickerWnd::~CTickerWnd() {
 }
 
 bool CTickerWnd::Create(const StripRect& rect) {
-    session_.Load();
+    // Said once, on standard error: a settings file that is there but
+    // cannot be read is kept as it is.
+    for (const std::string& warning : session_.Load())
+        std::fprintf(stderr, "rssscroda: %s\n", warning.c_str());
     const TickerOption& option = session_.Options();
 
     Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint;

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "UiTestEnvironment.h"
+#include "app/CMainFrame.h"
 #include "app/CTickerApp.h"
 #include "settings/CFeedDispPage.h"
 #include "settings/COptionSheet.h"
@@ -220,6 +221,27 @@ private slots:
         QVERIFY(again.Create(StripGeometry::Initial(again.WorkArea())));
         QCOMPARE(again.Session().Favourites().GetCount(), count + 1);
         QTRY_COMPARE(again.Session().Busy(), int(TickerSession::kIdle));
+    }
+
+    void aLockThatCannotBeMadeIsNoSecondCopy() {
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath("runtime"));  // a file where the runtime folder should be
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        bool boxShown = false;
+        QTimer::singleShot(200, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxShown = true;
+                box->accept();
+            }
+        });
+        CTickerApp app(dir.filePath("runtime/_RssFlinder_.lock"), Folder(dir));
+        QVERIFY(app.InitInstance());  // runs, without the lock
+        QVERIFY(app.MainFrame());
+        QVERIFY(app.MainFrame()->Ticker().isVisible());
+        QTest::qWait(300);
+        QVERIFY(!boxShown);
+        app.MainFrame()->Ticker().Destroy();
     }
 
     void secondCopyShowsTheAlreadyRunningMessage() {
