@@ -19,6 +19,7 @@
 #include "feeds/ServiceHosts.h"
 #include "feeds/SponsorListWorker.h"
 #include "settings/COptionSheet.h"
+#include "settings/CSubscriptionPage.h"
 #include "storage/Clock.h"
 #include "ticker/CFeedListWnd.h"
 #include "ticker/CPictureStatic.h"
@@ -310,6 +311,8 @@ void CTickerWnd::OpenOptions() {
     const SiteList atOpen = favourites;
     session_.SetSheetOpen(true);
     COptionSheet sheet(&favourites, &sites, &options, this);
+    // Beside each favourite: what the last pass did with it.
+    sheet.SubscriptionPage()->SetOutcomes(&session_.Outcomes());
     const bool ok = sheet.exec() == QDialog::Accepted;
     if (ok) {
         const TickerSession::SheetConfirmation done = session_.ConfirmSheet(
