@@ -7,6 +7,7 @@
 #include "HttpClient.h"
 #include "SiteOutcome.h"
 #include "XmlDocument.h"
+#include "formats/AtomFormat.h"
 #include "formats/Rss10Format.h"
 #include "formats/Rss20Format.h"
 #include "storage/ItemList.h"
@@ -17,13 +18,18 @@
 // by its document's root element. One parser per thread.
 class FeedParser {
 public:
-    enum Format { kUnknown = 0, kRss10 = Rss10Format::kValue, kRss20 = Rss20Format::kValue };
+    enum Format {
+        kUnknown = 0,
+        kRss10 = Rss10Format::kValue,
+        kRss20 = Rss20Format::kValue,
+        kAtom10 = AtomFormat::kValue,
+    };
 
     explicit FeedParser(HttpOptions http = {});
     virtual ~FeedParser() = default;
 
     // Loads an http(s) URL (GET, agent "RssScroda", status 2xx) or a local
-    // file and recognises its format. True for RSS 1.0 and RSS 2.0.
+    // file and recognises its format. True for RSS 1.0, RSS 2.0 and Atom 1.0.
     bool LoadAndDetect(const std::string& urlOrPath);
     // The same for a document already in memory.
     bool LoadAndDetectBytes(std::string_view bytes);

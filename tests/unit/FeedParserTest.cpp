@@ -50,7 +50,7 @@ TEST_F(FeedParserTest, RecognisesFormatsByTheirRoot) {
         const char* document;
         int format;
     } documents[] = {
-        {"<feed xmlns=\"http://www.w3.org/2005/Atom\"/>", FeedParser::kUnknown},
+        {"<feed xmlns=\"http://www.w3.org/2005/Atom\"/>", FeedParser::kAtom10},
         {"<rdf:RDF xmlns:rdf=\"x\"/>", FeedParser::kUnknown},
         {"<RSS/>", FeedParser::kRss20},  // names compare in lower case
         {"<rdf:RDF xmlns:rdf='x' xmlns='http://purl.org/rss/0.9/'/>",

@@ -1,5 +1,6 @@
 #include "FeedFormats.h"
 
+#include "AtomFormat.h"
 #include "Rss10Format.h"
 #include "Rss20Format.h"
 
@@ -7,10 +8,12 @@ namespace {
 
 constinit const Rss10Format kRss10;
 constinit const Rss20Format kRss20;
+constinit const AtomFormat kAtom10;
 
 constexpr const FeedFormat* kFormats[] = {
     &kRss10,
     &kRss20,
+    &kAtom10,
 };
 
 }  // namespace
