@@ -17,6 +17,7 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
+#include "feeds/formats/OpmlExport.h"
 #include "feeds/formats/OpmlImport.h"
 #include "settings/CColorStatic.h"
 #include "settings/CColourPickerXP.h"
@@ -45,6 +46,7 @@ constexpr char kTreeTipFormat[] =
 constexpr char kNothingEditedText[] = "編集中サイトなし。。。";
 constexpr char kOpmlFilter[] = "opmpファイル|*.opml||";
 constexpr char kOpmlInitialName[] = "*.opml";
+constexpr char kOpmlExportName[] = "favourites.opml";
 constexpr char kPickTitle[] = "サイト一覧の選択";
 
 QString Utf8(const char* text) {
@@ -80,6 +82,17 @@ QString ChooseFile(QWidget* parent, const QStringList& filters, const QString& i
     QFileDialog dialog(parent);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setDefaultSuffix(QStringLiteral("opml"));
+    dialog.setNameFilters(filters);
+    dialog.selectFile(initialName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().front();
+}
+
+QString ChooseSaveFile(QWidget* parent, const QStringList& filters, const QString& initialName) {
+    QFileDialog dialog(parent);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("opml"));
     dialog.setNameFilters(filters);
     dialog.selectFile(initialName);
@@ -124,6 +137,7 @@ CSubscriptionPage::CSubscriptionPage(SiteList* favourites, SiteList* sites, QWid
       sites_(sites),
       message_(ShowMessageBox),
       chooseFile_(ChooseFile),
+      chooseSaveFile_(ChooseSaveFile),
       pickSite_(PickFromSiteList),
       editSiteList_(EditSites) {
     // The tree, with the hint above it.
@@ -217,6 +231,8 @@ CSubscriptionPage::CSubscriptionPage(SiteList* favourites, SiteList* sites, QWid
 
     siteListButton_ = new QPushButton(Utf8("サイト一覧編集"), this);
     opmlButton_ = new QPushButton(Utf8("OPMLインポート"), this);
+    // Beyond the import: the favourites, folders included, for another reader.
+    opmlExportButton_ = new QPushButton(Utf8("OPMLエクスポート"), this);
 
     auto* left = new QVBoxLayout;
     left->addWidget(treeHint_);
@@ -225,6 +241,7 @@ CSubscriptionPage::CSubscriptionPage(SiteList* favourites, SiteList* sites, QWid
     pageButtons->addStretch();
     pageButtons->addWidget(siteListButton_);
     pageButtons->addWidget(opmlButton_);
+    pageButtons->addWidget(opmlExportButton_);
     auto* right = new QVBoxLayout;
     right->addWidget(formGroup_);
     right->addWidget(editedGroup_);
@@ -235,9 +252,10 @@ CSubscriptionPage::CSubscriptionPage(SiteList* favourites, SiteList* sites, QWid
     page->addLayout(right, 1);
 
     // Left to right, top to bottom; the disabled controls are skipped.
-    QWidget* order[] = {tree_,         siteRadio_,      keywordRadio_,   nameField_,    pickButton_,
-                        categoryList_, searchSiteList_, addressField_,   colourButton_, addButton_,
-                        changeButton_, clearButton_,    siteListButton_, opmlButton_};
+    QWidget* order[] = {tree_,           siteRadio_,    keywordRadio_,    nameField_,
+                        pickButton_,     categoryList_, searchSiteList_,  addressField_,
+                        colourButton_,   addButton_,    changeButton_,    clearButton_,
+                        siteListButton_, opmlButton_,   opmlExportButton_};
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
     connect(siteRadio_, &QRadioButton::clicked, this, [this] { SetMode(Mode::kSite); });
@@ -250,6 +268,7 @@ CSubscriptionPage::CSubscriptionPage(SiteList* favourites, SiteList* sites, QWid
     connect(clearButton_, &QPushButton::clicked, this, &CSubscriptionPage::Clear);
     connect(siteListButton_, &QPushButton::clicked, this, &CSubscriptionPage::EditSiteList);
     connect(opmlButton_, &QPushButton::clicked, this, &CSubscriptionPage::ImportOpml);
+    connect(opmlExportButton_, &QPushButton::clicked, this, &CSubscriptionPage::ExportOpml);
     connect(tree_, &SiteTreeCtrl::editSiteRequested, this, &CSubscriptionPage::EditEntry);
     connect(tree_, &SiteTreeCtrl::entryDeleted, this, &CSubscriptionPage::OnEntryDeleted);
     connect(tree_, &SiteTreeCtrl::clearFormRequested, this, &CSubscriptionPage::Clear);
@@ -564,6 +583,22 @@ void CSubscriptionPage::ImportOpml() {
         Tell(QMessageBox::NoIcon, nullptr, Utf8("OPMLのインポートに成功しました"));
     } else {
         Tell(QMessageBox::NoIcon, nullptr, Utf8("OPMLのインポートに失敗しました"));
+    }
+}
+
+void CSubscriptionPage::ExportOpml() {
+    if (!chooseSaveFile_ || !favourites_) return;
+    QStringList filters;
+    for (const std::string& entry : TranslateFileFilter(kOpmlFilter)) filters << FromStd(entry);
+    const QString path = chooseSaveFile_(this, filters, Utf8(kOpmlExportName));
+    if (path.isEmpty()) return;
+    // The tree's order first, so the file lists the favourites as shown.
+    tree_->Renumber();
+    favourites_->SortByOrder();
+    if (OpmlExport::Export(QFile::encodeName(path).toStdString(), *favourites_)) {
+        Tell(QMessageBox::NoIcon, nullptr, Utf8("OPMLのエクスポートに成功しました"));
+    } else {
+        Tell(QMessageBox::NoIcon, nullptr, Utf8("OPMLのエクスポートに失敗しました"));
     }
 }
 

@@ -76,6 +76,8 @@ public:
 
     void SetMessageHook(MessageHook hook) { message_ = std::move(hook); }
     void SetFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
+    // Asks where to save the OPML export; empty when cancelled.
+    void SetSaveChooser(FileChooser chooser) { chooseSaveFile_ = std::move(chooser); }
     void SetSitePicker(SitePicker picker) { pickSite_ = std::move(picker); }
     void SetSiteListEditor(SiteListEditor editor) { editSiteList_ = std::move(editor); }
 
@@ -97,6 +99,7 @@ public:
     QPushButton* ClearButton() const { return clearButton_; }
     QPushButton* SiteListButton() const { return siteListButton_; }
     QPushButton* OpmlButton() const { return opmlButton_; }
+    QPushButton* OpmlExportButton() const { return opmlExportButton_; }
     CEllipsisStatic* EditedName() const { return editedName_; }
     CEllipsisStatic* EditedAddress() const { return editedAddress_; }
     CColorStatic* EditedSwatch() const { return editedSwatch_; }
@@ -124,6 +127,7 @@ public:
     void PickSite();
     void EditSiteList();
     void ImportOpml();
+    void ExportOpml();
 
 protected:
     void OnInitialise() override;
@@ -162,6 +166,7 @@ private:
 
     MessageHook message_;
     FileChooser chooseFile_;
+    FileChooser chooseSaveFile_;
     SitePicker pickSite_;
     SiteListEditor editSiteList_;
 
@@ -183,6 +188,7 @@ private:
     QPushButton* clearButton_;
     QPushButton* siteListButton_;
     QPushButton* opmlButton_;
+    QPushButton* opmlExportButton_;
     QWidget* editedDetails_;
     CEllipsisStatic* editedName_;
     CEllipsisStatic* editedAddress_;

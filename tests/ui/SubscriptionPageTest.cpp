@@ -16,10 +16,12 @@
 #include <QTreeWidgetItemIterator>
 #include <deque>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "UiTestEnvironment.h"
+#include "feeds/formats/OpmlImport.h"
 #include "settings/CColorStatic.h"
 #include "settings/CColourPickerXP.h"
 #include "settings/CEllipsisStatic.h"
@@ -795,6 +797,34 @@ private slots:
                 QVERIFY(f.Item(QStringLiteral("Imported.rssitem")));
             }
         }
+    }
+
+    void opmlExportComesBackThroughTheImport() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("favourites.opml");
+        Fixture f;
+        f.page.SetSaveChooser([&](QWidget*, const QStringList&, const QString&) { return path; });
+        QTest::mouseClick(f.page.OpmlExportButton(), Qt::LeftButton);
+        QCOMPARE(f.boxes.size(), std::size_t{1});
+        QCOMPARE(f.boxes[0].text, QStringLiteral("OPMLのエクスポートに成功しました"));
+
+        // Into an empty list: the same feed sites (the import puts them all at
+        // the top level), each address once.
+        SiteList imported;
+        QVERIFY(OpmlImport().Import(QFile::encodeName(path).toStdString(), &imported));
+        std::set<std::pair<std::string, std::string>> want, got;
+        for (const RssSite& site : f.favourites.entries())
+            if (site.IsFeedSite()) want.insert({site.name, site.address});
+        for (const RssSite& site : imported.entries()) got.insert({site.name, site.address});
+        QVERIFY(!want.empty());
+        for (const auto& feed : want) QVERIFY2(got.count(feed), feed.first.c_str());
+
+        // A place that cannot be written says so.
+        f.page.SetSaveChooser([&](QWidget*, const QStringList&, const QString&) {
+            return dir.filePath("missing/folder/x.opml");
+        });
+        QTest::mouseClick(f.page.OpmlExportButton(), Qt::LeftButton);
+        QCOMPARE(f.boxes.back().text, QStringLiteral("OPMLのエクスポートに失敗しました"));
     }
 
     void aDroppedFeedFillsTheForm() {
