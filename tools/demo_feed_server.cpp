@@ -6,8 +6,9 @@
 // the server's port, so feeds can point at images and feeds of this server.
 //
 // It also plays the maker's portal when the ticker uses it as its HTTP proxy
-// (http_proxy): requests in absolute form are served by their path, and the
-// sponsor list's address serves the folder's "sponsor_list.txt".
+// (http_proxy): requests in absolute form are served by their path, the
+// sponsor list's address serves the folder's "sponsor_list.txt", and the
+// portal's search page ("search.html") finds the demo feeds for any keyword.
 //
 // Usage: demo_feed_server PORT [FOLDER]
 // PORT 0 picks a free port. The address is printed on the first line of
@@ -62,6 +63,7 @@ std::string ContentType(const std::filesystem::path& file) {
     if (extension == ".xml" || extension == ".rss") return "application/rss+xml";
     if (extension == ".rdf") return "application/rdf+xml";
     if (extension == ".opml") return "text/x-opml";
+    if (extension == ".html") return "text/html; charset=EUC-JP";
     if (extension == ".gif") return "image/gif";
     if (extension == ".png") return "image/png";
     return "text/plain; charset=utf-8";
@@ -87,7 +89,7 @@ std::string Index(const std::filesystem::path& folder) {
 bool IsText(const std::filesystem::path& file) {
     const std::string extension = file.extension().string();
     return extension == ".xml" || extension == ".rss" || extension == ".rdf" ||
-           extension == ".txt" || extension == ".opml";
+           extension == ".txt" || extension == ".opml" || extension == ".html";
 }
 
 std::string WithPort(std::string text, int port) {
