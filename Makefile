@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup build run test fuzz sanitize bench clean
+.PHONY: all setup build run test fuzz sanitize bench package clean
 
 all: build
 
@@ -33,6 +33,10 @@ sanitize: setup
 
 bench: build
 	@bash tools/run-benchmarks.sh $(BUILD)
+
+# A Debian package of the program: $(BUILD)/rssscroda_<version>_<arch>.deb.
+package: build
+	cmake --build $(BUILD) --target package
 
 clean:
 	rm -rf $(BUILD) build-fuzz build-asan build-tsan

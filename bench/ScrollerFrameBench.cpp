@@ -1,6 +1,8 @@
 // One frame of the scroller with both lines showing at anti-aliasing level 3
 // (8 x 8 supersampling): blending the kept coverage of each line against
-// rendering both lines afresh, as a frame would without the cache. The text
+// rendering both lines afresh, as a frame would without the cache; and the
+// kept-coverage frame on a screen with two device pixels per pixel (four
+// times the pixels). The text
 // comes from a stand-in rasteriser that fills a white scratch raster at 8x
 // and draws a glyph-like pattern in black, so only the frame's own work is
 // compared (the real font engine makes rendering afresh dearer still).
@@ -53,7 +55,7 @@ public:
     }
 };
 
-void FrameWithBothLines(benchmark::State& state, bool keepMasks) {
+void FrameWithBothLines(benchmark::State& state, bool keepMasks, int scale = 1) {
     FixedTicks ticks;
     FixedMeasurer measurer;
     PatternRasterizer lower, upper, site;
@@ -72,7 +74,8 @@ void FrameWithBothLines(benchmark::State& state, bool keepMasks) {
     ScrollerPainter painter;
     painter.SetRasterizers(&lower, &upper, &site);
     painter.SetMaskCaching(keepMasks);
-    PixelSurface surface(ScrollerGeometry::kWideWidth, ScrollerGeometry::kHeight);
+    painter.SetScale(scale);
+    PixelSurface surface(ScrollerGeometry::kNormalWidth * scale, ScrollerGeometry::kHeight * scale);
     painter.PaintFrame(surface, model);  // the cache holds both lines from here on
     for (auto _ : state) {
         painter.PaintFrame(surface, model);
@@ -90,5 +93,10 @@ void BM_ScrollerFrame_RenderedAfresh(benchmark::State& state) {
     FrameWithBothLines(state, false);
 }
 BENCHMARK(BM_ScrollerFrame_RenderedAfresh)->Unit(benchmark::kMicrosecond);
+
+void BM_ScrollerFrame_KeptMasksAt2x(benchmark::State& state) {
+    FrameWithBothLines(state, true, 2);
+}
+BENCHMARK(BM_ScrollerFrame_KeptMasksAt2x)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -12,6 +12,9 @@ packages=(
     clang libclang-rt-14-dev
     xvfb xauth fonts-ipafont-gothic
     python3-feedparser
+    # The package test's validators and tracer (dpkg-shlibdeps, for "make
+    # package", comes with build-essential's dpkg-dev).
+    appstream desktop-file-utils strace
 )
 
 missing=()

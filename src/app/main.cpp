@@ -13,6 +13,10 @@ int main(int argc, char** argv) {
         qgetenv("XDG_SESSION_TYPE") == "wayland" && !qEnvironmentVariableIsEmpty("DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "xcb");
     }
+    // The strip's pictures are small: sending them over the X connection
+    // costs less than the round trip that each shared-memory paint needs,
+    // which would wake the program four times a frame.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     // A server closing its end must not end the program.
     std::signal(SIGPIPE, SIG_IGN);
     // Both libraries are set up once, before any worker thread runs.

@@ -95,6 +95,11 @@ int TickerSession::Busy() const {
     return kIdle;
 }
 
+bool TickerSession::AnyPassRunning() const {
+    return passPending_ || sponsorFetching_ || infoUpdating_ || worker_.IsRunning() ||
+           sponsorListWorker_.IsRunning() || infoWorker_.IsRunning();
+}
+
 TickerSession::TickResult TickerSession::Tick(const DateTime& now) {
     // A sponsor list fetch that failed ends without a done message; it is
     // tried again after a pause, not on every tick.

@@ -189,6 +189,8 @@ public:
     void SetMenuOpen(bool open) { menuOpen_ = open; }
     void SetSheetOpen(bool open) { sheetOpen_ = open; }
     int Busy() const;
+    // Whether any of the three workers runs or a pass awaits its done message.
+    bool AnyPassRunning() const;
 
     // The last outcome of every site a pass has looked at, by address.
     const std::unordered_map<std::string, SiteOutcome>& Outcomes() const { return outcomes_; }

@@ -3,6 +3,7 @@
 #include "FileSystem.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -28,12 +29,35 @@ std::string XdgFolder(const char* name, const char* homeRelative) {
     return WithSlash(home) + homeRelative;
 }
 
+bool IsRegularFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// "/usr/bin/" gives "/usr/"; the executable's path has no "." or ".." parts.
+std::string ParentFolder(const std::string& folder) {
+    // The "/" before the trailing one ends the parent.
+    const size_t slash =
+        folder.size() < 2 ? std::string::npos : folder.rfind('/', folder.size() - 2);
+    return slash == std::string::npos ? folder + "../" : folder.substr(0, slash + 1);
+}
+
 }  // namespace
 
 std::string GetProgramFolder() {
     const std::string exe = ExecutablePath();
     const size_t slash = exe.rfind('/');
     return slash == std::string::npos ? "./" : exe.substr(0, slash + 1);
+}
+
+std::string FindProgramDataFolder(const std::string& name) {
+    return FindProgramDataFolder(GetProgramFolder(), name);
+}
+
+std::string FindProgramDataFolder(const std::string& programFolder, const std::string& name) {
+    if (IsRegularFile(programFolder + name)) return programFolder;
+    const std::string installed = ParentFolder(programFolder) + "share/rssscroda/";
+    return IsRegularFile(installed + name) ? installed : programFolder;
 }
 
 std::optional<std::string> GetSpecialFolderPath(int folderId) {

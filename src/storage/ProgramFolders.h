@@ -12,6 +12,15 @@ inline constexpr int kLocalAppDataFolderId = 0x1C;
 // The folder of the running executable.
 std::string GetProgramFolder();
 
+// The folder that holds the program's read-only data file `name` (the bitmap
+// fonts): the program folder when the file is there (a portable copy, the
+// build folder), else "share/rssscroda/" beside the program folder (an
+// installation under a prefix: /usr/bin/ finds /usr/share/rssscroda/). The
+// program folder when neither holds the file.
+std::string FindProgramDataFolder(const std::string& name);
+// The same for a given program folder (ending in "/").
+std::string FindProgramDataFolder(const std::string& programFolder, const std::string& name);
+
 // The path of a special folder, or nothing when the id is unknown or the
 // folder cannot be found. Only the local application data folder is known
 // ($XDG_DATA_HOME, else ~/.local/share).

@@ -1,12 +1,15 @@
 #include "CScrollStaticRev2.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <limits>
 
 #include "storage/ProgramFolders.h"
+#include "ticker/core/DeviceScale.h"
 #include "ticker/core/ScrollerFonts.h"
 
 namespace {
@@ -28,10 +31,13 @@ CScrollStaticRev2::CScrollStaticRev2(QWidget* parent, TickSource* ticks)
     : QWidget(parent), model_(ticks ? *ticks : steadyTicks_) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
-    timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, &CScrollStaticRev2::AnimationTick);
+    // Precise: a coarse timer may fire 5 % late, which would stretch a hold.
+    frameTimer_.setTimerType(Qt::PreciseTimer);
+    wakeTimer_.setTimerType(Qt::PreciseTimer);
+    wakeTimer_.setSingleShot(true);
+    connect(&frameTimer_, &QTimer::timeout, this, &CScrollStaticRev2::AnimationTick);
+    connect(&wakeTimer_, &QTimer::timeout, this, &CScrollStaticRev2::AnimationTick);
 
-    EnsureSurface(ScrollerGeometry::kWideWidth, ScrollerGeometry::kHeight);
     LoadDecoration();
     resize(ScrollerGeometry::kNormalWidth, ScrollerGeometry::kHeight);
     SyncSize();
@@ -43,7 +49,7 @@ CScrollStaticRev2::~CScrollStaticRev2() {
 }
 
 void CScrollStaticRev2::LoadDecoration() {
-    const std::string folder = GetProgramFolder();
+    const std::string folder = FindProgramDataFolder(kBigFontFile);
     // A missing font or label only leaves its symbols out.
     bigFont_.Load(folder + kBigFontFile);
     miniFont_.Load(folder + kMiniFontFile);
@@ -54,45 +60,113 @@ void CScrollStaticRev2::LoadDecoration() {
                        infoLabel_.Empty() ? nullptr : &infoLabel_);
 }
 
-void CScrollStaticRev2::EnsureSurface(int width, int height) {
-    // The surface never shrinks: switching between normal and wide mode
-    // keeps it; only a client larger than it needs a new one.
-    width = std::max(width, surface_.Width());
-    height = std::max(height, surface_.Height());
-    if (width == surface_.Width() && height == surface_.Height()) return;
-    if (surface_.Create(width, height)) surface_.Fill(0xFFFFFF);
-}
-
 void CScrollStaticRev2::SyncSize() {
+    const int scale = DeviceScale::ForRatio(devicePixelRatioF());
+    if (scale != painter_.Scale() || surface_.Width() != width() * scale ||
+        surface_.Height() != height() * scale) {
+        painter_.SetScale(scale);
+        if (surface_.Create(width() * scale, height() * scale)) surface_.Fill(0xFFFFFF);
+        shownValid_ = false;
+    }
     if (model_.Width() == width() && model_.Height() == height()) return;
-    EnsureSurface(width(), height());
     model_.SetClientSize(width(), height());
     model_.Relayout();
+}
+
+bool CScrollStaticRev2::PictureCurrent() const {
+    return shownValid_ && shown_ == model_.CurrentPicture();
+}
+
+void CScrollStaticRev2::DrawPicture() {
+    painter_.PaintFrame(surface_, model_);
+    shown_ = model_.CurrentPicture();
+    shownValid_ = true;
+}
+
+void CScrollStaticRev2::Changed() {
+    SyncSize();
+    if (!PictureCurrent()) Redraw();
+    Schedule();
+}
+
+void CScrollStaticRev2::Schedule() {
+    // Without a speed there is nothing to animate until StartAnimation.
+    if (model_.Still()) animating_ = false;
+    const ScrollerModel::Wake wake =
+        animating_ ? model_.NextWake(static_cast<std::uint32_t>(frameInterval_))
+                   : ScrollerModel::Wake{};
+    switch (wake.kind) {
+        case ScrollerModel::Wake::kFrames:
+            wakeTimer_.stop();
+            // A running timer keeps its beat.
+            if (!frameTimer_.isActive()) frameTimer_.start(frameInterval_);
+            break;
+        case ScrollerModel::Wake::kSleep:
+            frameTimer_.stop();
+            wakeTimer_.start(static_cast<int>(
+                std::min<std::uint32_t>(wake.milliseconds, std::numeric_limits<int>::max())));
+            break;
+        case ScrollerModel::Wake::kStop:
+            frameTimer_.stop();
+            wakeTimer_.stop();
+            break;
+    }
 }
 
 void CScrollStaticRev2::SetFeedItem(const RssItem& item, std::uint32_t colour) {
     SyncSize();
     model_.SetFeedItem(item, colour);
+    Changed();
 }
 
 void CScrollStaticRev2::SetInfoItem(const RssItem& item, std::uint32_t colour) {
     SyncSize();
     model_.SetInfoItem(item, colour);
+    Changed();
 }
 
 void CScrollStaticRev2::SetFeedText(const std::string& text) {
     SyncSize();
     model_.SetFeedText(text);
+    Changed();
 }
 
 void CScrollStaticRev2::SetInfoText(const std::string& text) {
     SyncSize();
     model_.SetInfoText(text);
+    Changed();
+}
+
+void CScrollStaticRev2::SetFeedColor(std::uint32_t colour) {
+    model_.SetFeedColour(colour);
+    Changed();
 }
 
 void CScrollStaticRev2::SetSiteNameDisplay(bool on) {
     SyncSize();
     model_.SetSiteNameDisplay(on);
+    Changed();
+}
+
+void CScrollStaticRev2::SetAntialiasLevel(int level) {
+    model_.SetAntialiasLevel(level);
+    Changed();
+}
+
+void CScrollStaticRev2::SetEffectStyle(int style) {
+    SyncSize();
+    model_.SetEffectStyle(style);
+    Changed();
+}
+
+void CScrollStaticRev2::SetScrollSpeed(int framesPerSecond) {
+    model_.SetSpeed(framesPerSecond);
+    Changed();
+}
+
+void CScrollStaticRev2::SetScrollStep(int step) {
+    model_.SetStep(step);
+    Changed();
 }
 
 void CScrollStaticRev2::SetFontName(const QString& face) {
@@ -110,6 +184,7 @@ void CScrollStaticRev2::SetFontName(const QString& face) {
                         measurers_[kSiteFont].get());
     model_.Relayout();
     Redraw();
+    Schedule();
 }
 
 QString CScrollStaticRev2::FontFamily() const {
@@ -118,41 +193,54 @@ QString CScrollStaticRev2::FontFamily() const {
 
 void CScrollStaticRev2::SetBackColor(std::uint32_t colorref) {
     model_.SetBackColour(colorref);
-    Redraw();
+    Changed();
 }
 
 void CScrollStaticRev2::StartAnimation(bool relayout) {
     SyncSize();
     if (model_.Speed() <= 0) {
         model_.ResetScrollPosition();
+        animating_ = false;
+        Changed();
         return;
     }
     // Above 1000 frames per second the period would be 0: a busy loop.
-    timer_.start(std::max(1, 1000 / model_.Speed()));
+    frameInterval_ = std::max(1, 1000 / model_.Speed());
     animating_ = true;
     if (relayout) model_.RestartLayout();
+    frameTimer_.stop();  // the new period starts now
+    Changed();
 }
 
 void CScrollStaticRev2::StopAnimation() {
-    timer_.stop();
+    frameTimer_.stop();
+    wakeTimer_.stop();
     animating_ = false;
 }
 
 void CScrollStaticRev2::SetOpenList(int which) {
     model_.SetOpenList(which);
-    Redraw();
+    Changed();
 }
 
 void CScrollStaticRev2::DrawBusyIndicator(bool on) {
     SyncSize();
-    painter_.PaintIndicator(surface_, model_, on);
+    const bool current = PictureCurrent();
+    if (current && model_.StatusGlyph() == on) return;
+    model_.SetStatusGlyph(on);
+    if (!current) {
+        Redraw();
+        return;
+    }
+    painter_.PaintIndicator(surface_, model_);
+    shown_ = model_.CurrentPicture();
     const ScrollerRect area = ScrollerGeometry::IndicatorArea();
     update(area.left, area.top, area.width(), area.height());
 }
 
 void CScrollStaticRev2::Redraw() {
     SyncSize();
-    painter_.PaintFrame(surface_, model_);
+    DrawPicture();
     update();
 }
 
@@ -166,24 +254,48 @@ void CScrollStaticRev2::AnimationTick() {
             emit tickerNextInfo();
             break;
         case ScrollerModel::Frame::kDraw:
-            Redraw();
+            if (!PictureCurrent()) Redraw();
             break;
     }
+    Schedule();
+}
+
+bool CScrollStaticRev2::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    // Moved to a screen of another density: the picture is drawn anew there.
+    bool ratioChanged = event->type() == QEvent::ScreenChangeInternal;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    ratioChanged = ratioChanged || event->type() == QEvent::DevicePixelRatioChange;
+#endif
+    if (ratioChanged) {
+        SyncSize();
+        if (!PictureCurrent()) Redraw();
+    }
+    return handled;
 }
 
 void CScrollStaticRev2::paintEvent(QPaintEvent* event) {
+    // A change of density without its event still gets a sharp picture.
+    SyncSize();
+    if (!PictureCurrent()) DrawPicture();
     if (surface_.Empty()) return;
     // The surface's pixels are shown as they are, without a copy.
-    const QImage image(reinterpret_cast<const uchar*>(surface_.Pixels()), surface_.Width(),
-                       surface_.Height(), surface_.Width() * 4, QImage::Format_RGB32);
+    const int scale = painter_.Scale();
+    QImage image(reinterpret_cast<const uchar*>(surface_.Pixels()), surface_.Width(),
+                 surface_.Height(), surface_.Width() * 4, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
     QPainter painter(this);
-    const QRect shown = event->rect() & QRect(0, 0, surface_.Width(), surface_.Height());
-    painter.drawImage(shown.topLeft(), image, shown);
+    const QRect shown = event->rect() & rect();
+    painter.drawImage(QRectF(shown), image,
+                      QRectF(shown.x() * scale, shown.y() * scale, shown.width() * scale,
+                             shown.height() * scale));
 }
 
 void CScrollStaticRev2::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    SyncSize();
     Redraw();
+    Schedule();
 }
 
 void CScrollStaticRev2::mousePressEvent(QMouseEvent* event) {
@@ -197,7 +309,7 @@ void CScrollStaticRev2::mouseReleaseEvent(QMouseEvent* event) {
     SyncSize();
     const QPoint at = event->position().toPoint();
     const ScrollerModel::Click click = model_.ButtonUp(at.x(), at.y());
-    if (click.swapped) Redraw();
+    Changed();
     if (click.options) emit optionsClicked();
     if (click.showList != 0) emit tickerShowList(click.showList);
 }

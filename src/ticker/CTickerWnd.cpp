@@ -31,11 +31,13 @@
 #include "ticker/WebLink.h"
 #include "ticker/WorkerMessageEvent.h"
 #include "ticker/X11Compositor.h"
+#include "ticker/core/DeviceScale.h"
 #include "ticker/core/StripFace.h"
 
 namespace {
 
 constexpr int kTickMilliseconds = 500;
+constexpr int kIdleTickMilliseconds = 2000;
 
 QRegion StripShape(int width, int height) {
     QRegion shape;
@@ -120,7 +122,7 @@ bool CTickerWnd::Create(const StripRect& rect) {
     StartUpdate(/*checkModified=*/false);
     session_.ScheduleFirstSponsorFetch(Clock::Now());
     ShowBuiltInBanner();
-    timer_.start(kTickMilliseconds, this);
+    RetuneTimer();
     show();
     return true;
 }
@@ -141,11 +143,26 @@ void CTickerWnd::Destroy() {
 
 void CTickerWnd::StartUpdate(bool checkModified) {
     session_.StartUpdate(checkModified);
+    RetuneTimer();
+}
+
+void CTickerWnd::RetuneTimer() {
+    if (!created_ || destroyed_) return;
+    // Half a second while the busy mark blinks; otherwise nothing is due
+    // that a few seconds would hurt (checks come minutes apart), and a strip
+    // that runs all day should not wake twice a second for nothing.
+    const int period = session_.AnyPassRunning() ? kTickMilliseconds : kIdleTickMilliseconds;
+    if (period == tickPeriod_ && timer_.isActive()) return;
+    tickPeriod_ = period;
+    timer_.start(period, this);
 }
 
 void CTickerWnd::Tick() {
     const TickerSession::TickResult result = session_.Tick(Clock::Now());
-    if (result.blinkChanged) scroller_->DrawBusyIndicator(result.blinkOn);
+    RetuneTimer();
+    // Shown whenever no pass runs, so a pass that ends on a hidden blink does
+    // not leave the mark hidden.
+    scroller_->DrawBusyIndicator(!result.blinkChanged || result.blinkOn);
     if (result.backColourChanged) scroller_->SetBackColor(result.backColour);
     if (result.sponsorListFailed)
         LogSponsorListFailure(SponsorListUrl(), session_.SponsorListError().text);
@@ -158,6 +175,7 @@ bool CTickerWnd::event(QEvent* e) {
     }
     if (e->type() == static_cast<QEvent::Type>(MessageIds::kSponsorListDone)) {
         session_.OnSponsorListDone();
+        RetuneTimer();
         return true;
     }
     return QWidget::event(e);
@@ -320,6 +338,7 @@ void CTickerWnd::OpenOptions() {
         ApplySheet(done);
         session_.SetSheetOpen(false);
         if (done.updateWanted) session_.StartUpdateAfterSheet(Clock::Now());
+        RetuneTimer();
         return;
     }
     session_.SetSheetOpen(false);
@@ -404,10 +423,13 @@ void CTickerWnd::ApplyTransparency(int percent) {
 void CTickerWnd::paintEvent(QPaintEvent*) {
     const int w = width();
     const int h = height();
-    const std::vector<std::uint32_t> pixels = StripFace::Paint(w, h);
+    // Drawn at the screen's pixel density; the layout stays in logical pixels.
+    const int scale = DeviceScale::ForRatio(devicePixelRatioF());
+    const std::vector<std::uint32_t> pixels = StripFace::Paint(w, h, scale);
     if (pixels.empty()) return;
-    const QImage face(reinterpret_cast<const uchar*>(pixels.data()), w, h, w * 4,
-                      QImage::Format_RGB32);
+    QImage face(reinterpret_cast<const uchar*>(pixels.data()), w * scale, h * scale, w * scale * 4,
+                QImage::Format_RGB32);
+    face.setDevicePixelRatio(scale);
     QPainter painter(this);
     painter.drawImage(0, 0, face);
 }

@@ -85,6 +85,7 @@ protected:
 
 private:
     void MoveTo(const StripRect& rect, bool wide);
+    void RetuneTimer();
     void OnUpdateDone(std::intptr_t tag);
     void OnNextHeadline();
     void OnNextInfo();
@@ -107,6 +108,7 @@ private:
     std::optional<QPoint> dragOffset_;
     TickerMenu* menu_ = nullptr;  // a child object
     QBasicTimer timer_;
+    int tickPeriod_ = 0;
     bool created_ = false;
     bool destroyed_ = false;
     WindowPostTarget postTarget_{this};

@@ -189,16 +189,81 @@ private slots:
         QCOMPARE(options.count(), 1);
     }
 
-    void busyIndicatorRedrawsOnlyItsArea() {
-        CScrollStaticRev2 scroller;
+    void busyMarkBlinksAndFullFramesKeepIt() {
+        FakeTicks ticks;
+        CScrollStaticRev2 scroller(nullptr, &ticks);
+        scroller.SetEffectStyle(1);
+        scroller.SetScrollSpeed(30);
+        scroller.SetScrollStep(5);
         scroller.SetFeedItem(Item("news", "http://feed/"), 0);
-        scroller.Redraw();
-        const PixelSurface full = scroller.Surface();
+        const PixelSurface shown = scroller.Surface();
         scroller.DrawBusyIndicator(false);
-        const int erased = CountChangesInside(full, scroller.Surface(), {4, 18, 61, 37});
-        QVERIFY(erased > 10);  // the status glyph is gone, nothing else changed
+        const PixelSurface hidden = scroller.Surface();
+        QVERIFY(CountChangesInside(shown, hidden, {4, 18, 61, 37}) > 10);  // the glyph alone
+        // Whole frames change the line, and leave the glyph hidden.
+        const Region line{61, 22, 317 - 23, 39};
+        scroller.AnimationTick();  // the text fades in
+        QVERIFY(CountChangesInside(hidden, scroller.Surface(), line) > 0);
+        scroller.Redraw();
+        QVERIFY(CountChangesInside(hidden, scroller.Surface(), line) > 0);
         scroller.DrawBusyIndicator(true);
-        QCOMPARE(CountChangesInside(full, scroller.Surface(), {0, 0, 0, 0}), 0);
+        QVERIFY(CountChangesInside(shown, scroller.Surface(), line) > 0);
+    }
+
+    void sleepsWhileBothLinesHoldAndWakesForTheFadeOut() {
+        FakeTicks ticks;
+        CScrollStaticRev2 scroller(nullptr, &ticks);
+        scroller.SetEffectStyle(1);
+        scroller.SetScrollSpeed(30);
+        scroller.SetScrollStep(100);  // a fade takes one frame
+        scroller.SetFeedItem(Item("news", "http://feed/"), 0x1030E0);
+        scroller.StartAnimation(true);
+        QVERIFY(scroller.FramesRunning());
+        scroller.AnimationTick();  // faded in: the hold starts with the next frame's time
+        QVERIFY(scroller.IsAnimating());
+        QVERIFY(!scroller.FramesRunning());
+        QCOMPARE(scroller.SleepInterval(), scroller.FrameInterval() + 6000);
+        const PixelSurface holding = scroller.Surface();
+        ticks.now += scroller.FrameInterval() + 6000;
+        scroller.AnimationTick();  // as the wake-up timer calls it
+        QVERIFY(scroller.FramesRunning());
+        QCOMPARE(scroller.SleepInterval(), -1);
+        QCOMPARE(scroller.Model().FeedLine().phase, int(ScrollLine::kFadingOut));
+        // That frame only ended the hold: the picture was not drawn again.
+        QCOMPARE(CountChangesInside(holding, scroller.Surface(), {0, 0, 0, 0}), 0);
+        scroller.AnimationTick();  // faded out, the wait starts
+        QCOMPARE(scroller.SleepInterval(), 1000);
+        scroller.StopAnimation();
+        QVERIFY(!scroller.FramesRunning());
+        QCOMPARE(scroller.SleepInterval(), -1);
+    }
+
+    void withoutSpeedTheHeadlineStandsShownAndNoTimerRuns() {
+        const std::uint32_t blue = 0x1030E0;
+        for (int style : {-1, 0, 1}) {
+            CScrollStaticRev2 scroller;
+            scroller.SetAntialiasLevel(0);
+            scroller.SetEffectStyle(style);
+            scroller.SetScrollSpeed(30);
+            scroller.SetScrollStep(3);
+            scroller.StartAnimation(true);
+            // As the ticker applies a speed of 0: the animation stops.
+            scroller.SetScrollSpeed(0);
+            scroller.StartAnimation(false);
+            QVERIFY(!scroller.IsAnimating());
+            scroller.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&scroller));
+            scroller.SetFeedItem(Item("Headline 日本語", "http://feed/"), blue);
+            QVERIFY(!scroller.FramesRunning());
+            QCOMPARE(scroller.SleepInterval(), -1);
+            // On the screen, without any frame or explicit redraw.
+            const QImage screen = scroller.grab().toImage();
+            int inColour = 0;
+            for (int y = 22; y < 39; ++y) {
+                for (int x = 61; x < 294; ++x) inColour += (screen.pixel(x, y) & 0xFFFFFF) == blue;
+            }
+            QVERIFY2(inColour > 30, qPrintable(QString("style %1").arg(style)));
+        }
     }
 };
 

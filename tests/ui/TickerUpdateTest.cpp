@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -191,7 +192,9 @@ private slots:
         std::vector<std::string> asked;
         for (std::size_t i = requests; i < all.size(); ++i)
             asked.push_back(all[i].method + " " + all[i].target.substr(all[i].target.rfind('/')));
-        const std::vector<std::string> want = {"HEAD /a.xml", "GET /a.xml", "HEAD /b.xml"};
+        // The feeds are checked side by side, so only the set is fixed.
+        std::sort(asked.begin(), asked.end());
+        const std::vector<std::string> want = {"GET /a.xml", "HEAD /a.xml", "HEAD /b.xml"};
         QCOMPARE(asked, want);
         QCOMPARE(ticker->Session().Headlines().GetCount(), 4);
         QCOMPARE(plays_, 1);

@@ -354,6 +354,21 @@ TEST_F(BitmapTextTest, PartialCoverageBlendsAndClipHolds) {
         BitmapText::Draw(surface, font, 2147483647, -2147483647 - 1, "A\nA", kInkRef));
 }
 
+TEST_F(BitmapTextTest, ScaleEnlargesEveryPixelAndDistance) {
+    const std::string text = "Ah?\x81\x40\nhA";
+    PixelSurface small(40, 20);
+    small.Fill(0xFFFFFF);
+    const int width = BitmapText::Draw(small, font, 1, 1, text, kInkRef);
+    EXPECT_EQ(BitmapText::Draw(surface, font, 2, 2, text, kInkRef, 2), width);
+    for (int y = 0; y < surface.Height(); ++y) {
+        for (int x = 0; x < surface.Width(); ++x) {
+            ASSERT_EQ(surface.GetPixel(x, y), small.GetPixel(x / 2, y / 2)) << x << "," << y;
+        }
+    }
+    EXPECT_NO_FATAL_FAILURE(
+        BitmapText::Draw(surface, font, 2147483647, -2147483647 - 1, "A\nA", kInkRef, 16));
+}
+
 TEST_F(BitmapTextTest, UnloadedOrAf10FontAdvancesByCell) {
     BitmapFont none;
     EXPECT_FALSE(none.Load("/nonexistent/font"));

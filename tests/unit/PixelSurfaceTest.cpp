@@ -97,11 +97,20 @@ TEST(PixelSurface, ClipDecidesEveryWrite) {
                 s.Blend(0xFF00, x, y, 256);
             }
         }
+        PixelSurface filled(6, 4);
+        filled.SetClip(c.x, c.y, c.w, c.h);
+        filled.FillRect(-1, -1, 8, 6, 0xFF00);
+        filled.FillRect(2147483647, 2147483647, 2147483647, 2147483647, 0xFF);
         int written = 0;
+        int fills = 0;
         for (int y = 0; y < 4; ++y) {
-            for (int x = 0; x < 6; ++x) written += s.GetPixel(x, y) == 0xFF00;
+            for (int x = 0; x < 6; ++x) {
+                written += s.GetPixel(x, y) == 0xFF00;
+                fills += filled.GetPixel(x, y) == 0xFF00;
+            }
         }
         EXPECT_EQ(written, (c.right - c.left) * (c.bottom - c.top));
+        EXPECT_EQ(fills, written);
     }
 
     PixelSurface s(2, 2);
@@ -164,6 +173,21 @@ TEST(LabelImage, ParseAndBlend) {
     EXPECT_EQ(s.GetPixel(3, 1), 0);
     EXPECT_EQ(s.GetPixel(0, 1), 0);
     EXPECT_NO_FATAL_FAILURE(label.Draw(s, 2147483647, -2147483647 - 1, 0xFFFFFF));
+    EXPECT_NO_FATAL_FAILURE(label.Draw(s, -2147483647 - 1, 0, 0xFFFFFF, 3));
+
+    // Enlarged: each value covers a block, the position is in device pixels.
+    PixelSurface dense(8, 4);
+    dense.Fill(0x000000);
+    label.Draw(dense, 1, 1, 0xFFFFFF, 2);
+    const std::int32_t want[4][8] = {
+        {0, 0, 0, 0, 0, 0, 0, 0},
+        {0, 0xFFFFFF, 0xFFFFFF, 0x7F7F7F, 0x7F7F7F, 0, 0, 0},
+        {0, 0xFFFFFF, 0xFFFFFF, 0x7F7F7F, 0x7F7F7F, 0, 0, 0},
+        {0, 0, 0, 0, 0, 0, 0, 0},
+    };
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 8; ++x) EXPECT_EQ(dense.GetPixel(x, y), want[y][x]) << x << "," << y;
+    }
 
     const std::string good = LabelImage::Encode(2, 2, {1, 2, 3, 4});
     struct Case {

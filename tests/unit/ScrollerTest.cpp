@@ -1,11 +1,16 @@
 // The scroller's logic without a window: the slide and fade state machines
-// driven by a hand-moved tick count, the layout with its end ellipsis, the
-// mouse, and the frame drawn from kept coverage masks.
+// driven by a hand-moved tick count, when the frame timer may sleep, the
+// layout with its end ellipsis, the mouse, and the frame drawn from kept
+// coverage masks at one or more device pixels per pixel.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "ticker/core/BitmapFontWriter.h"
+#include "ticker/core/DeviceScale.h"
 #include "ticker/core/EllipsisText.h"
 #include "ticker/core/HoldClock.h"
 #include "ticker/core/ScrollerFonts.h"
@@ -216,6 +221,161 @@ TEST(ScrollerEffect, NoStyleShowsBothLinesStillAndAChangedStyleRestartsThem) {
     EXPECT_EQ(s.model.InfoLine().x, 294);
 }
 
+// Runs a scroller the way the widget's timers do, for `totalMs` of ticks, and
+// writes down what happens and when: every request for a new item and every
+// change of the picture. The parent hands over a new headline on every
+// request and a new info entry on every second one (on the others it has none).
+// With `sleep` the driver follows NextWake; without, a frame comes every
+// `frameMs`, as before the timer learnt to sleep.
+struct Timeline {
+    std::vector<std::string> events;
+    int frames = 0;
+};
+
+std::string Describe(const ScrollerModel::LineLook& look) {
+    if (look.text.empty()) return "-";
+    return look.text + "@" + std::to_string(look.x) + "/" + std::to_string(look.opacity);
+}
+
+Timeline Drive(int style, int step, bool sleep, std::uint32_t totalMs) {
+    constexpr std::uint32_t kFrameMs = 40;  // speed 25: holds are whole frames
+    Scroller s(style, step);
+    s.model.SetSpeed(1000 / kFrameMs);
+    s.model.SetFeedItem(Item("headline 0"), 0x111111);
+    Timeline out;
+    ScrollerModel::Picture shown = s.model.CurrentPicture();
+    int headlines = 0;
+    int infos = 0;
+    for (std::uint32_t t = 0;;) {
+        std::uint32_t wait = kFrameMs;
+        if (sleep) {
+            const ScrollerModel::Wake wake = s.model.NextWake(kFrameMs);
+            if (wake.kind == ScrollerModel::Wake::kStop) break;
+            if (wake.kind == ScrollerModel::Wake::kSleep) wait = wake.milliseconds;
+        }
+        if (t + wait > totalMs) break;
+        t += wait;
+        s.ticks.now += wait;
+        ++out.frames;
+        const Frame frame = s.model.Tick();
+        if (frame == Frame::kNextHeadline) {
+            out.events.push_back(std::to_string(t) + " asks for a headline");
+            s.model.SetFeedItem(Item("headline " + std::to_string(++headlines)), 0x111111);
+        } else if (frame == Frame::kNextInfo) {
+            out.events.push_back(std::to_string(t) + " asks for an entry");
+            if (++infos % 2 == 0) s.model.SetInfoItem(Item("entry " + std::to_string(infos)), 0);
+        }
+        const ScrollerModel::Picture picture = s.model.CurrentPicture();
+        if (picture == shown) continue;
+        shown = picture;
+        out.events.push_back(std::to_string(t) + " " + Describe(picture.feed) + " " +
+                             Describe(picture.info));
+    }
+    return out;
+}
+
+TEST(ScrollerWake, SleepingThroughHoldsAndWaitsKeepsEveryTimingAndPicture) {
+    struct Case {
+        int style;
+        int step;
+        int mostFramesPercent;  // frames taken, in percent of a frame every 40 ms
+    } cases[] = {
+        {1, 3, 50},                // fades of 34 frames each way, 6 s hold, 1 s wait, on both lines
+        {1, 25, 12},               // short fades: nearly all of the time is held or waited
+        {1, 1000, 6}, {0, 7, 30},  // slides of 33 and 31 frames, 6 s hold
+        {0, 500, 2},  {-1, 0, 0},  // nothing moves: the timer never runs
+    };
+    for (const Case& c : cases) {
+        const Timeline ticking = Drive(c.style, c.step, false, 60000);
+        const Timeline sleeping = Drive(c.style, c.step, true, 60000);
+        ASSERT_EQ(sleeping.events.size(), ticking.events.size())
+            << "style " << c.style << " step " << c.step;
+        for (std::size_t i = 0; i < ticking.events.size(); ++i) {
+            ASSERT_EQ(sleeping.events[i], ticking.events[i])
+                << "style " << c.style << " step " << c.step << " event " << i;
+        }
+        if (c.style >= 0) {
+            EXPECT_GT(ticking.events.size(), 20u);
+        }
+        EXPECT_LE(sleeping.frames * 100, ticking.frames * c.mostFramesPercent)
+            << "style " << c.style << " step " << c.step << ": " << sleeping.frames << " of "
+            << ticking.frames;
+    }
+}
+
+TEST(ScrollerWake, TheTimerSleepsThroughTheHoldAndRunsAgainForTheFadeOut) {
+    using Wake = ScrollerModel::Wake;
+    Scroller s(1, 50);
+    s.model.SetFeedItem(Item("news"), 0);
+    EXPECT_EQ(s.model.NextWake(33), (Wake{Wake::kFrames, 0}));  // fading in
+    s.Tick();
+    s.Tick();  // at 100: both lines hold (the info line an empty text)
+    // The frame that would start the hold clocks is not needed: they start
+    // from when it would have come, 33 ms on.
+    EXPECT_EQ(s.model.NextWake(33), (Wake{Wake::kSleep, 6033}));
+    s.ticks.now += 2000;  // asked again halfway, after some change
+    EXPECT_EQ(s.model.NextWake(33), (Wake{Wake::kSleep, 4033}));
+    s.Tick(4023);
+    EXPECT_EQ(s.model.FeedLine().phase, ScrollLine::kHolding);
+    EXPECT_EQ(s.model.NextWake(33), (Wake{Wake::kFrames, 0}));  // 10 ms left: the next frame
+    s.Tick(10);
+    EXPECT_EQ(s.model.FeedLine().phase, ScrollLine::kFadingOut);
+    EXPECT_EQ(s.model.NextWake(33), (Wake{Wake::kFrames, 0}));
+    s.Tick();
+    s.Tick();  // at 0: the wait starts
+    EXPECT_EQ(s.model.NextWake(33), (Wake{Wake::kSleep, 1000}));
+    EXPECT_EQ(s.Tick(1000), Frame::kNextHeadline);              // and nothing new comes
+    EXPECT_EQ(s.model.NextWake(33), (Wake{Wake::kFrames, 0}));  // the info line's turn
+    EXPECT_EQ(s.Tick(), Frame::kNextInfo);
+    EXPECT_EQ(s.model.NextWake(33), (Wake{Wake::kSleep, 1000}));
+
+    // Nothing that could change: no frames at all.
+    struct Case {
+        int style, speed, step;
+    } still[] = {{1, 0, 5}, {0, 0, 5}, {-1, 30, 5}, {1, 30, 0}, {0, 30, 0}};
+    for (const Case& c : still) {
+        Scroller t(c.style, c.step);
+        t.model.SetSpeed(c.speed);
+        t.model.SetFeedItem(Item("news"), 0);
+        t.Tick();
+        EXPECT_EQ(t.model.NextWake(33), Wake{}) << c.style << " " << c.speed << " " << c.step;
+    }
+}
+
+TEST(ScrollerStill, WithoutSpeedBothLinesStandFullyShownAtTheirLeftEdge) {
+    for (int style : {-1, 0, 1}) {
+        Scroller s(style);
+        s.model.SetSpeed(0);
+        s.model.SetFeedItem(Item("news"), 0x102030);
+        s.model.SetInfoItem(Item("weather"), 0x405060);
+        const ScrollerModel::Picture picture = s.model.CurrentPicture();
+        EXPECT_EQ(Describe(picture.feed), "news@61/100") << style;
+        EXPECT_EQ(Describe(picture.info), "weather@77/100") << style;
+        EXPECT_EQ(picture.feed.colour, 0x102030u);
+        // Moving again, the effect shows: a fade starts invisible.
+        s.model.SetSpeed(30);
+        // (a slide from its right edge)
+        EXPECT_EQ(Describe(s.model.CurrentPicture().feed), style < 0 ? "news@61/100" : "-")
+            << style;
+    }
+}
+
+TEST(DeviceScale, WholeDevicePixelsPerPixel) {
+    struct Case {
+        double ratio;
+        int want;
+    } cases[] = {
+        {1.0, 1},          {1.25, 1},
+        {1.49, 1},         {1.5, 2},
+        {2.0, 2},          {2.49, 2},
+        {2.5, 3},          {3.0, 3},
+        {4.0, 3},          {0.5, 1},
+        {0.0, 1},          {-2, 1},
+        {std::nan(""), 1}, {std::numeric_limits<double>::infinity(), 3},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DeviceScale::ForRatio(c.ratio), c.want) << c.ratio;
+}
+
 TEST(HoldClock, FirstReadingStartsAndTheTickCountMayWrap) {
     FakeTicks ticks;
     HoldClock clock;
@@ -223,7 +383,12 @@ TEST(HoldClock, FirstReadingStartsAndTheTickCountMayWrap) {
     EXPECT_EQ(clock.Run(ticks), 0u);
     ticks.now = 0x800;
     EXPECT_EQ(clock.Run(ticks), 0x1800u);
+    // A look ahead reads nothing: the next reading still counts from 0x800.
+    EXPECT_EQ(clock.ElapsedAt(0x900), 0x1900u);
+    ticks.now = 0xA00;
+    EXPECT_EQ(clock.Run(ticks), 0x1A00u);
     clock.Reset();
+    EXPECT_EQ(clock.ElapsedAt(0x900), 0u);
     EXPECT_EQ(clock.Run(ticks), 0u);
 }
 
@@ -360,64 +525,172 @@ TEST(ScrollerFonts, LineFontsDrawAtWholePoints) {
     EXPECT_EQ(ScrollerFonts::DrawnTenths(0), 0);
 }
 
+// Symbol fonts and labels with a pattern in every glyph, so that enlarging
+// them can be checked pixel by pixel.
+struct Decoration {
+    BitmapFont big, mini;
+    LabelImage feed, info;
+
+    Decoration() {
+        for (BitmapFont* font : {&big, &mini}) {
+            BitmapFontWriter writer(11);
+            for (char code : std::string("n+jk12")) {
+                GlyphImage glyph;
+                glyph.width = 9;
+                glyph.height = 11;
+                for (int i = 0; i < 9 * 11; ++i) {
+                    glyph.coverage.push_back(static_cast<std::uint8_t>((i * 37 + code) % 101));
+                }
+                writer.Add(static_cast<std::uint16_t>(code), glyph);
+            }
+            std::string bytes, error;
+            if (writer.Build(bytes, error)) font->LoadBytes(bytes);
+        }
+        std::vector<std::int32_t> values(28 * 7);
+        for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<int>(i * 53 % 257);
+        feed.Parse(LabelImage::Encode(28, 7, values));
+        info.Parse(LabelImage::Encode(28, 7, std::vector<std::int32_t>(28 * 7, 200)));
+    }
+};
+
 struct PainterRig {
     FakeTicks ticks;
     FakeMeasurer measurer;
     PatternRasterizer lower, upper, site;
+    Decoration decoration;
     ScrollerModel model{ticks};
     ScrollerPainter painter;
-    PixelSurface surface{ScrollerGeometry::kWideWidth, ScrollerGeometry::kHeight};
+    PixelSurface surface;
 
-    explicit PainterRig(int width) {
+    explicit PainterRig(int width, int scale = 1)
+        : surface(width * scale, ScrollerGeometry::kHeight * scale) {
         model.SetMeasurers(&measurer, &measurer, &measurer);
         model.SetClientSize(width, ScrollerGeometry::kHeight);
         painter.SetRasterizers(&lower, &upper, &site);
+        painter.SetSymbolFonts(&decoration.big, &decoration.mini);
+        painter.SetLabels(&decoration.feed, &decoration.info);
+        painter.SetScale(scale);
     }
 };
 
 // Blending kept coverage must give the pixels of rendering afresh, frame
-// after frame, whatever moves or changes.
+// after frame, whatever moves or changes; and a frame whose picture is the
+// previous one must give the previous pixels (the widget skips drawing it).
 TEST(ScrollerPainter, KeptMasksDrawTheSamePictureAsRenderingAfresh) {
-    for (int width : {317, 377}) {
-        PainterRig cached(width);
-        PainterRig fresh(width);
-        fresh.painter.SetMaskCaching(false);
-        for (PainterRig* rig : {&cached, &fresh}) {
-            rig->model.SetSpeed(60);
-            rig->model.SetStep(7);
-            rig->model.SetSiteNameDisplay(true);
-            rig->model.SetEffectStyle(0);
-            rig->model.SetFeedItem(Item("Feed headline\nsecond line", "u", "Site name"), 0x2040C0);
-            rig->model.SetInfoItem(Item("Info entry"), 0xC04020);
-        }
-        for (int frame = 0; frame < 60; ++frame) {
+    for (int scale : {1, 2}) {
+        for (int width : {317, 377}) {
+            PainterRig cached(width, scale);
+            PainterRig fresh(width, scale);
+            fresh.painter.SetMaskCaching(false);
             for (PainterRig* rig : {&cached, &fresh}) {
-                if (frame == 20) rig->model.SetAntialiasLevel(1);
-                if (frame == 30) rig->model.ButtonUp(25, 10);
-                if (frame == 35) rig->model.SetEffectStyle(1);
-                if (frame == 45) rig->model.SetBackColour(ScrollerModel::kNightBackColour);
-                if (frame == 50) rig->model.SetAntialiasLevel(0);
-                rig->ticks.now += 40;
-                rig->model.Tick();
-                rig->painter.PaintFrame(rig->surface, rig->model);
+                rig->model.SetSpeed(60);
+                rig->model.SetStep(7);
+                rig->model.SetSiteNameDisplay(true);
+                rig->model.SetEffectStyle(0);
+                rig->model.SetFeedItem(Item("Feed headline\nsecond line", "u", "Site name"),
+                                       0x2040C0);
+                rig->model.SetInfoItem(Item("Info entry"), 0xC04020);
             }
-            ASSERT_EQ(cached.surface.Width(), fresh.surface.Width());
-            const std::size_t n =
-                static_cast<std::size_t>(cached.surface.Width()) * cached.surface.Height();
-            for (std::size_t i = 0; i < n; ++i) {
-                ASSERT_EQ(cached.surface.Pixels()[i], fresh.surface.Pixels()[i])
-                    << "frame " << frame << " pixel " << i % cached.surface.Width() << ","
-                    << i / cached.surface.Width() << " width " << width;
+            ScrollerModel::Picture previous;
+            PixelSurface previousPixels;
+            for (int frame = 0; frame < 70; ++frame) {
+                for (PainterRig* rig : {&cached, &fresh}) {
+                    if (frame == 20) rig->model.SetAntialiasLevel(1);
+                    if (frame == 25) rig->model.SetStatusGlyph(false);
+                    if (frame == 30) rig->model.ButtonUp(25, 10);
+                    if (frame == 35) rig->model.SetEffectStyle(1);
+                    if (frame == 45) rig->model.SetBackColour(ScrollerModel::kNightBackColour);
+                    if (frame == 50) rig->model.SetAntialiasLevel(0);
+                    if (frame == 55) rig->model.SetOpenList(2);
+                    if (frame == 60) rig->model.SetSpeed(0);
+                    rig->ticks.now += 40;
+                    rig->model.Tick();
+                    rig->painter.PaintFrame(rig->surface, rig->model);
+                }
+                const std::string where = "frame " + std::to_string(frame) + " width " +
+                                          std::to_string(width) + " scale " + std::to_string(scale);
+                ASSERT_EQ(cached.surface.Width(), fresh.surface.Width());
+                const std::size_t n =
+                    static_cast<std::size_t>(cached.surface.Width()) * cached.surface.Height();
+                for (std::size_t i = 0; i < n; ++i) {
+                    ASSERT_EQ(cached.surface.Pixels()[i], fresh.surface.Pixels()[i])
+                        << where << " pixel " << i % cached.surface.Width() << ","
+                        << i / cached.surface.Width();
+                }
+                const ScrollerModel::Picture picture = cached.model.CurrentPicture();
+                if (frame > 0 && picture == previous) {
+                    ASSERT_TRUE(std::equal(cached.surface.Pixels(), cached.surface.Pixels() + n,
+                                           previousPixels.Pixels()))
+                        << where;
+                }
+                previous = picture;
+                previousPixels = cached.surface;
             }
+            // Rendering happened on changes only, not on every frame.
+            EXPECT_LT(cached.painter.RenderCount(), 15);
+            EXPECT_GT(fresh.painter.RenderCount(), 100);
         }
-        // Rendering happened on changes only, not on every frame.
-        EXPECT_LT(cached.painter.RenderCount(), 15);
-        EXPECT_GT(fresh.painter.RenderCount(), 100);
     }
 }
 
+// On a denser screen the layout stays in logical pixels: the glyphs and labels
+// (pixel art) are the 1x ones enlarged block by block, while the text is
+// rendered anew at the device resolution, not enlarged.
+TEST(ScrollerPainter, ADenserSurfaceEnlargesPixelArtAndRendersTextAfresh) {
+    PainterRig normal(317, 1);
+    PainterRig dense(317, 2);
+    for (PainterRig* rig : {&normal, &dense}) {
+        rig->model.SetEffectStyle(-1);
+        rig->model.SetAntialiasLevel(0);
+        rig->model.SetFeedItem(Item("Feed headline"), 0x2040C0);
+        rig->model.SetOpenList(2);
+        rig->painter.PaintFrame(rig->surface, rig->model);
+    }
+    ASSERT_EQ(dense.surface.Width(), 634);
+    ASSERT_EQ(dense.surface.Height(), 78);
+    const auto enlarged = [&](const ScrollerRect& r) {
+        for (int y = r.top * 2; y < r.bottom * 2; ++y) {
+            for (int x = r.left * 2; x < r.right * 2; ++x) {
+                if (dense.surface.GetPixel(x, y) != normal.surface.GetPixel(x / 2, y / 2))
+                    return false;
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(enlarged(ScrollerGeometry::IndicatorArea()));  // status glyph and label
+    EXPECT_TRUE(enlarged({7, 5, 40, 20}));                     // options and swap glyphs
+    EXPECT_TRUE(enlarged({45, 8, 73, 15}));                    // upper label
+    EXPECT_TRUE(enlarged({317 - 20, 7, 316, 38}));             // drop-down glyphs
+    EXPECT_TRUE(enlarged({0, 0, 317, 1}));                     // the outline
+    EXPECT_NE(normal.surface.GetPixel(12, 24), 0xEFEBEF);      // (the glyphs are drawn)
+
+    // The text: at the same place, but some 2 x 2 block is not one colour.
+    bool ink = false;
+    bool finer = false;
+    for (int y = 22; y < 39; ++y) {
+        for (int x = 61; x < 294; ++x) {
+            const std::int32_t p = dense.surface.GetPixel(2 * x, 2 * y);
+            ink = ink || p == 0x2040C0;
+            finer = finer || p != dense.surface.GetPixel(2 * x + 1, 2 * y) ||
+                    p != dense.surface.GetPixel(2 * x, 2 * y + 1) ||
+                    p != dense.surface.GetPixel(2 * x + 1, 2 * y + 1);
+        }
+    }
+    EXPECT_TRUE(ink);
+    EXPECT_TRUE(finer);
+    // The bevel is a finer ramp: its second device row lies between the first
+    // and the third.
+    const std::int32_t a = dense.surface.GetPixel(100, 2);
+    const std::int32_t b = dense.surface.GetPixel(100, 3);
+    const std::int32_t c = dense.surface.GetPixel(100, 4);
+    EXPECT_EQ(a, normal.surface.GetPixel(50, 1));
+    EXPECT_EQ(c, normal.surface.GetPixel(50, 2));
+    EXPECT_TRUE(a < b && b < c) << std::hex << a << " " << b << " " << c;
+}
+
 TEST(ScrollerPainter, TextStaysInsideItsLineClip) {
-    PainterRig rig(317);
+    PainterRig rig(377);
+    rig.model.SetClientSize(317, ScrollerGeometry::kHeight);
     rig.model.SetEffectStyle(-1);
     rig.painter.PaintFrame(rig.surface, rig.model);
     const PixelSurface blank = rig.surface;

@@ -13,6 +13,9 @@ bool IsLeadByte(unsigned char b) {
 // The pen stops far outside any surface instead of overflowing on endless text.
 constexpr int kFar = 1 << 30;
 
+// Larger scales are taken as this (no screen has more device pixels per pixel).
+constexpr int kMaxScale = 16;
+
 int Advance(int pen, int by) {
     return pen >= kFar ? pen : pen + by;
 }
@@ -32,8 +35,9 @@ std::uint32_t NextCode(std::string_view text, std::size_t i, std::size_t& used) 
 }
 
 int Draw(PixelSurface& surface, const BitmapFont& font, int x, int y, std::string_view text,
-         std::uint32_t colorref) {
+         std::uint32_t colorref, int scale) {
     const std::uint32_t colour = PixelSurface::SwapRedBlue(colorref);
+    const int s = std::clamp(scale, 1, kMaxScale);
     x = std::clamp(x, -kFar, kFar);
     y = std::clamp(y, -kFar, kFar);
     int penX = x;
@@ -45,7 +49,7 @@ int Draw(PixelSurface& surface, const BitmapFont& font, int x, int y, std::strin
         if (b == 0) break;
         if (b == '\n') {
             penX = x;
-            penY = Advance(penY, font.CellHeight() + 2);
+            penY = Advance(penY, (font.CellHeight() + 2) * s);
             ++i;
             continue;
         }
@@ -59,17 +63,30 @@ int Draw(PixelSurface& surface, const BitmapFont& font, int x, int y, std::strin
         const bool last = (code & 0xFF) == 0 && used == 2;
         i = last ? text.size() : i + used;
         if (!font.Glyph(code, glyph)) {
-            penX = Advance(penX, font.CellWidth() + 4);
+            penX = Advance(penX, (font.CellWidth() + 4) * s);
             continue;
         }
         for (int gy = 0; gy < glyph.height; ++gy) {
             for (int gx = 0; gx < glyph.width; ++gx) {
                 const int t = glyph.coverage[static_cast<std::size_t>(gy) * glyph.width + gx];
-                surface.PaintCoverage(colour, penX + gx, penY + gy, t);
+                if (t <= 0) continue;
+                // 64-bit: a pen far outside the surface must not wrap around.
+                const long long left = penX + static_cast<long long>(gx) * s;
+                const long long top = penY + static_cast<long long>(gy) * s;
+                if (left >= surface.Width() || top >= surface.Height() || left + s <= 0 ||
+                    top + s <= 0) {
+                    continue;
+                }
+                for (int dy = 0; dy < s; ++dy) {
+                    for (int dx = 0; dx < s; ++dx) {
+                        surface.PaintCoverage(colour, static_cast<int>(left + dx),
+                                              static_cast<int>(top + dy), t);
+                    }
+                }
             }
         }
         lastWidth = glyph.width;
-        penX = Advance(penX, glyph.width + 4);
+        penX = Advance(penX, (glyph.width + 4) * s);
     }
     return lastWidth;
 }

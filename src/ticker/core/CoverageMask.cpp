@@ -10,13 +10,14 @@ bool CoverageMask::Update(LineRasterizer& rasterizer, const Key& key) {
     key_ = key;
     valid_ = true;
     const int n = std::clamp(key.factor, 1, SupersampledText::kMaxFactor);
+    const int scale = std::clamp(key.scale, 1, SupersampledText::kMaxScale);
     const std::string_view text = key.text;
     long long top = 0;
     std::size_t start = 0;
     for (;;) {
         if (top >= key.maxHeight) break;
         const std::size_t end = std::min(text.find('\n', start), text.size());
-        const ScratchRaster raster = rasterizer.Render(text.substr(start, end - start), n);
+        const ScratchRaster raster = rasterizer.Render(text.substr(start, end - start), n * scale);
         if (raster.width > 0 && raster.height > 0 &&
             raster.pixels.size() >= static_cast<std::size_t>(raster.width) * raster.height) {
             Line line;

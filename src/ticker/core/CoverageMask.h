@@ -11,7 +11,7 @@
 // A text rendered once by the supersampled path and kept as coverage values,
 // so a frame only blends it at its position and opacity. Painting the mask
 // gives exactly the pixels SupersampledText::Draw gives for the same text,
-// factor, position and opacity: each text line is kept as its own block (the
+// factor, scale, position and opacity: each text line is kept as its own block (the
 // last block row of a line may overlap the next line, which paints over it).
 class CoverageMask {
 public:
@@ -21,6 +21,7 @@ public:
         unsigned fontGeneration = 0;
         std::string text;
         int factor = 0;
+        int scale = 1;  // device pixels per pixel (SupersampledText::Draw)
         int maxHeight = 0;
         bool operator==(const Key&) const = default;
     };

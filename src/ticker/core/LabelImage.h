@@ -28,8 +28,9 @@ public:
     const std::vector<std::int32_t>& Values() const { return values_; }
 
     // Blends `colour` (0x00RRGGBB) with each value as the weight, the image's
-    // top-left corner at (x, y); the clip rectangle applies.
-    void Draw(PixelSurface& surface, int x, int y, std::uint32_t colour) const;
+    // top-left corner at (x, y); the clip rectangle applies. With `scale`
+    // above 1 each value covers a scale x scale block.
+    void Draw(PixelSurface& surface, int x, int y, std::uint32_t colour, int scale = 1) const;
 
     // The file's bytes for the given values (width x height of them).
     static std::string Encode(int width, int height, const std::vector<std::int32_t>& values);

@@ -77,6 +77,22 @@ void PixelSurface::Line(int x0, int y0, int x1, int y1, std::uint32_t value) {
     }
 }
 
+void PixelSurface::FillRect(int x, int y, int width, int height, std::uint32_t value) {
+    if (width <= 0 || height <= 0) return;
+    // 64-bit sums, as in SetClip.
+    const int left = static_cast<int>(std::clamp<long long>(x, clipLeft_, clipRight_));
+    const int top = static_cast<int>(std::clamp<long long>(y, clipTop_, clipBottom_));
+    const int right = static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(x) + width, left, clipRight_));
+    const int bottom = static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(y) + height, top, clipBottom_));
+    if (right <= left) return;
+    for (int row = top; row < bottom; ++row) {
+        std::uint32_t* start = &At(left, row);
+        std::fill(start, start + (right - left), value & 0xFFFFFF);
+    }
+}
+
 std::uint32_t PixelSurface::BlendValue(std::uint32_t old, std::uint32_t colour, int weight) {
     old &= 0xFFFFFF;
     colour &= 0xFFFFFF;

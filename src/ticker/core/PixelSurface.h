@@ -47,6 +47,8 @@ public:
     void PaintCoverage(std::uint32_t colour, int x, int y, int coverage);
     // Bresenham's line, both endpoints included, each pixel through SetPixel.
     void Line(int x0, int y0, int x1, int y1, std::uint32_t value);
+    // Sets every pixel of the rectangle that lies inside the clip.
+    void FillRect(int x, int y, int width, int height, std::uint32_t value);
 
     // old + (colour - old) * weight / 256 per channel, worked out with two
     // multiplications: one on the red-blue pair, one on green. Weight 256 or

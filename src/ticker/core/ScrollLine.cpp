@@ -58,3 +58,36 @@ void ScrollLine::StartEffect(int effectStyle) {
     }
     clock.Reset();
 }
+
+std::uint32_t ScrollLine::SlideQuiet(int step, int left, std::uint32_t now) const {
+    if (x > left) return step == 0 ? kForever : 0;
+    if (x < left) return 0;  // the next frame puts it on the edge
+    return Remaining(kHoldMs, now);
+}
+
+std::uint32_t ScrollLine::FadeQuiet(int step, std::uint32_t now) const {
+    switch (phase) {
+        case kFadingIn:
+            return step == 0 && opacity < 100 ? kForever : 0;
+        case kHolding:
+            return Remaining(kHoldMs, now);
+        case kFadingOut:
+            if (opacity > 0) return step == 0 ? kForever : 0;
+            return Remaining(kWaitMs, now);
+        default:
+            return kForever;
+    }
+}
+
+bool ScrollLine::FadeAwaitsClock(int step) const {
+    if (clock.Running()) return false;
+    return phase == kHolding || (phase == kFadingOut && opacity == 0 && step >= 0);
+}
+
+std::uint32_t ScrollLine::Remaining(std::uint32_t limit, std::uint32_t now) const {
+    // A clock that has not had its first reading needs the next frame.
+    if (!clock.Running()) return 0;
+    const std::uint32_t elapsed = clock.ElapsedAt(now);
+    // A reading taken ahead counts from the frame it stands for.
+    return elapsed >= limit ? 0 : limit - elapsed + clock.StartsIn(now);
+}

@@ -40,4 +40,18 @@ struct ScrollLine {
     // The state a new item starts in for the effect style: slide shows it at
     // full opacity, fade starts it invisible and fading in. The clock restarts.
     void StartEffect(int effectStyle);
+
+    // How long the line stays as it is while frames keep coming, counted from
+    // tick count `now`: 0 when the next frame may change it (it moves or
+    // fades, its clock waits for its first reading, or it has finished); the
+    // rest of its running hold or wait; kForever when no frame changes it.
+    static constexpr std::uint32_t kForever = 0xFFFFFFFF;
+    std::uint32_t SlideQuiet(int step, int left, std::uint32_t now) const;
+    std::uint32_t FadeQuiet(int step, std::uint32_t now) const;
+    // Whether the next fade frame would do nothing but give the clock its
+    // first reading (holding, or waiting at opacity 0).
+    bool FadeAwaitsClock(int step) const;
+
+private:
+    std::uint32_t Remaining(std::uint32_t limit, std::uint32_t now) const;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "EllipsisText.h"
+#include "SupersampledText.h"
 
 ScrollerModel::ScrollerModel(TickSource& ticks) : ticks_(ticks) {}
 
@@ -88,6 +89,37 @@ ScrollerModel::Frame ScrollerModel::Tick() {
     return Frame::kDraw;
 }
 
+ScrollerModel::Wake ScrollerModel::NextWake(std::uint32_t frameMs) {
+    if (Still()) return {};
+    const std::uint32_t now = ticks_.Milliseconds();
+    std::uint32_t quiet = Quiet(now);
+    if (quiet == 0 && effectStyle_ == 1) {
+        const bool feedWaits = feed_.FadeAwaitsClock(step_);
+        const bool infoWaits = info_.FadeAwaitsClock(step_);
+        const bool feedStill = feedWaits || feed_.FadeQuiet(step_, now) > 0;
+        const bool infoStill = infoWaits || info_.FadeQuiet(step_, now) > 0;
+        if ((feedWaits || infoWaits) && feedStill && infoStill) {
+            if (feedWaits) feed_.clock.StartAt(now + frameMs);
+            if (infoWaits) info_.clock.StartAt(now + frameMs);
+            quiet = Quiet(now);
+        }
+    }
+    if (quiet == ScrollLine::kForever) return {};
+    if (quiet <= frameMs) return {Wake::kFrames, 0};
+    return {Wake::kSleep, quiet};
+}
+
+std::uint32_t ScrollerModel::Quiet(std::uint32_t now) const {
+    if (effectStyle_ == 0) {
+        return std::min(feed_.SlideQuiet(step_, LineRect(true).left, now),
+                        info_.SlideQuiet(step_, LineRect(false).left, now));
+    }
+    if (effectStyle_ == 1)
+        return std::min(feed_.FadeQuiet(step_, now), info_.FadeQuiet(step_, now));
+    // No effect: a frame only makes both lines fully visible.
+    return feed_.opacity == 100 && info_.opacity == 100 ? ScrollLine::kForever : 0;
+}
+
 void ScrollerModel::RestartLayout() {
     Layout(feed_, true, true);
     Layout(info_, false, true);
@@ -137,7 +169,45 @@ void ScrollerModel::Layout(ScrollLine& line, bool feed, bool restart) {
 
 int ScrollerModel::DrawX(const ScrollLine& line, bool feed) const {
     const int left = LineRect(feed).left;
-    return effectStyle_ == 0 ? std::max(line.x, left) : left;
+    return effectStyle_ == 0 && !Still() ? std::max(line.x, left) : left;
+}
+
+int ScrollerModel::DrawOpacity(const ScrollLine& line) const {
+    return Still() ? 100 : std::clamp(line.opacity, 0, 100);
+}
+
+ScrollerModel::LineLook ScrollerModel::LookOf(bool feed) const {
+    const ScrollLine& line = feed ? feed_ : info_;
+    LineLook look;
+    const int x = DrawX(line, feed);
+    const int opacity = DrawOpacity(line);
+    // Text at opacity 0 or right of the line's clip leaves no pixel.
+    if (line.text.empty() || opacity <= 0 || x >= width_ - ScrollerGeometry::kRightMargin) {
+        return look;
+    }
+    look.text = line.text;
+    look.x = x;
+    look.opacity = opacity;
+    look.colour = TextColour(line);
+    if (feed && ShowsSiteName()) {
+        look.siteColumn = true;
+        look.siteName = line.siteName;
+    }
+    return look;
+}
+
+ScrollerModel::Picture ScrollerModel::CurrentPicture() const {
+    Picture picture;
+    picture.width = width_;
+    picture.height = height_;
+    picture.backColour = backColour_;
+    picture.factor = SupersampledText::FactorForLevel(antialiasLevel_);
+    picture.feedBelow = feedBelow_;
+    picture.openList = openList_;
+    picture.statusGlyph = statusGlyph_;
+    picture.feed = LookOf(true);
+    picture.info = LookOf(false);
+    return picture;
 }
 
 std::uint32_t ScrollerModel::TextColour(const ScrollLine& line) const {

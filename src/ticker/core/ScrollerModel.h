@@ -33,6 +33,39 @@ public:
         int showList = 0;      // 1 the feed list, 2 the info list, 0 none
     };
 
+    // What the frame timer does next.
+    struct Wake {
+        enum Kind { kFrames, kSleep, kStop };
+        Kind kind = kStop;
+        std::uint32_t milliseconds = 0;  // kSleep: how long, then one frame
+        bool operator==(const Wake&) const = default;
+    };
+    // How a line shows in the picture; all empty when nothing of it shows.
+    struct LineLook {
+        std::string text;
+        std::string siteName;
+        bool siteColumn = false;  // the text starts after the site-name column
+        int x = 0;
+        int opacity = 0;
+        std::uint32_t colour = 0;
+        bool operator==(const LineLook&) const = default;
+    };
+    // Everything a frame is drawn from, apart from the fonts and the device
+    // scale: equal pictures give equal pixels, so a frame that leaves the
+    // picture as it was need not be drawn.
+    struct Picture {
+        int width = 0;
+        int height = 0;
+        std::uint32_t backColour = 0;
+        int factor = 0;
+        bool feedBelow = true;
+        int openList = 0;
+        bool statusGlyph = true;
+        LineLook feed;
+        LineLook info;
+        bool operator==(const Picture&) const = default;
+    };
+
     // The background at night; text is drawn white on it.
     static constexpr std::uint32_t kNightBackColour = 0xB6ABAA;  // COLORREF
     static constexpr std::uint32_t kDefaultBackColour = 0xEFEBEF;
@@ -76,10 +109,26 @@ public:
     void SetOpenList(int which) { openList_ = which; }
     int OpenList() const { return openList_; }
     bool FeedBelow() const { return feedBelow_; }
+    // The busy mark: the ticker blinks it while a pass runs; every picture
+    // shows it as last set.
+    void SetStatusGlyph(bool shown) { statusGlyph_ = shown; }
+    bool StatusGlyph() const { return statusGlyph_; }
 
     // One frame. A finished line is restarted before this returns (the feed
     // line first: when both finish at once only the headline is asked for).
     Frame Tick();
+    // After a frame or a change, with frames `frameMs` apart: kFrames while
+    // the next frame may change something; kSleep while both lines stand in
+    // a running hold or wait, for the rest of the one that ends first (the
+    // clocks sum tick counts, so the other loses nothing while no frame
+    // comes); kStop when nothing changes until a new item or setting.
+    // When the next frame would only give a hold or wait clock its first
+    // reading, that reading is taken here, dated when the frame would have
+    // come, and the timer sleeps through it.
+    Wake NextWake(std::uint32_t frameMs);
+    // Without a speed nothing animates: no frames, and both lines stand at
+    // their left edge, fully visible, whatever their effect.
+    bool Still() const { return speed_ <= 0; }
 
     // Lays both lines out again from the right edge.
     void RestartLayout();
@@ -103,6 +152,9 @@ public:
     bool ShowsSiteName() const;
     // Where the line's text is drawn from (before the site-name column).
     int DrawX(const ScrollLine& line, bool feed) const;
+    // The opacity the line's text is drawn with.
+    int DrawOpacity(const ScrollLine& line) const;
+    Picture CurrentPicture() const;
     // The text colour: the line's, or white on the night background.
     std::uint32_t TextColour(const ScrollLine& line) const;
 
@@ -110,6 +162,8 @@ private:
     void SetItem(ScrollLine& line, bool feed, const RssItem& item, std::uint32_t colour);
     void Layout(ScrollLine& line, bool feed, bool restart);
     TextMeasurer* MeasurerFor(bool feed) const;
+    LineLook LookOf(bool feed) const;
+    std::uint32_t Quiet(std::uint32_t now) const;
 
     TickSource& ticks_;
     TextMeasurer* lowerFont_ = nullptr;
@@ -122,6 +176,7 @@ private:
     ScrollLine info_;
     bool feedBelow_ = true;
     int openList_ = 0;
+    bool statusGlyph_ = true;
 
     int effectStyle_ = -1;  // -1: no animation, 0 slide, 1 fade
     int antialiasLevel_ = 3;

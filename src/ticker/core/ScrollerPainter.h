@@ -16,6 +16,11 @@
 // The lines' text is rendered supersampled only when its text, font, factor
 // or room changes; every frame just blends the kept coverage at the line's
 // position and opacity, which gives the same pixels as rendering afresh.
+//
+// The layout is in the model's (logical) pixels. With a device scale above 1
+// the surface has that many device pixels per logical pixel: the text is
+// rendered at the full device resolution, the background and bevel too,
+// while the glyphs and labels (pixel art) are enlarged block by block.
 class ScrollerPainter {
 public:
     // Glyph colours are COLORREF values, the label colour is in pixel order.
@@ -36,12 +41,16 @@ public:
     void SetRasterizers(LineRasterizer* lower, LineRasterizer* upper, LineRasterizer* siteName);
     // With caching off, every frame renders the lines afresh (for comparison).
     void SetMaskCaching(bool on) { caching_ = on; }
+    // Device pixels per logical pixel (1 to DeviceScale::kMax).
+    void SetScale(int scale);
+    int Scale() const { return scale_; }
 
-    // The whole picture for the model's client size. The clip is reset after.
+    // The whole picture for the model's client size (times the scale). The
+    // clip is reset after.
     void PaintFrame(PixelSurface& surface, const ScrollerModel& model);
-    // Only the indicator area: background, the status glyph when `glyph`,
-    // and the lower line's label.
-    void PaintIndicator(PixelSurface& surface, const ScrollerModel& model, bool glyph);
+    // Only the indicator area: background, the status glyph when the model
+    // shows it, and the lower line's label.
+    void PaintIndicator(PixelSurface& surface, const ScrollerModel& model);
 
     // How many times a line's text was rendered (for tests and benchmarks).
     long RenderCount() const { return renders_; }
@@ -50,13 +59,15 @@ private:
     enum Mask { kFeedText, kFeedSite, kInfoText, kMaskCount };
 
     void PaintBackground(PixelSurface& surface, const ScrollerModel& model);
-    void PaintIndicatorContent(PixelSurface& surface, const ScrollerModel& model, bool glyph);
+    void PaintIndicatorContent(PixelSurface& surface, const ScrollerModel& model);
     void PaintLine(PixelSurface& surface, const ScrollerModel& model, bool feed);
     void PaintText(PixelSurface& surface, Mask mask, LineRasterizer* font, int x, int y,
                    const std::string& text, std::uint32_t colour, int factor, int opacity);
     const LabelImage* LabelOf(bool feed) const { return feed ? feedLabel_ : infoLabel_; }
-    static void DrawGlyph(PixelSurface& surface, const BitmapFont* font, int x, int y, char code,
-                          std::uint32_t colorref);
+    // Glyphs and labels at logical (x, y), enlarged by the scale.
+    void DrawGlyph(PixelSurface& surface, const BitmapFont* font, int x, int y, char code,
+                   std::uint32_t colorref) const;
+    void DrawLabel(PixelSurface& surface, const LabelImage* label, int x, int y) const;
 
     const BitmapFont* bigFont_ = nullptr;
     const BitmapFont* miniFont_ = nullptr;
@@ -67,6 +78,7 @@ private:
     LineRasterizer* siteFont_ = nullptr;
     unsigned fontGeneration_ = 0;
     bool caching_ = true;
+    int scale_ = 1;
     CoverageMask masks_[kMaskCount];
     long renders_ = 0;
 };

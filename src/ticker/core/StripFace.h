@@ -8,6 +8,10 @@
 namespace StripFace {
 
 std::vector<std::uint32_t> Paint(int width, int height);
+// The same face for a screen with `scale` device pixels per pixel: width x
+// scale by height x scale pixels, the gradient at the device resolution and
+// the border lines `scale` pixels wide. Scale 1 is Paint(width, height).
+std::vector<std::uint32_t> Paint(int width, int height, int scale);
 
 // Whether a pixel belongs to the strip's rounded shape (small corners cut,
 // the last row and column left out).

@@ -51,15 +51,16 @@ int DrawRaster(PixelSurface& surface, const ScratchRaster& raster, int x, int y,
 }
 
 int Draw(PixelSurface& surface, LineRasterizer& rasterizer, int x, int y, std::string_view text,
-         std::uint32_t colour, int factor, int opacity) {
+         std::uint32_t colour, int factor, int opacity, int scale) {
     const int n = std::clamp(factor, 1, kMaxFactor);
+    const int s = std::clamp(scale, 1, kMaxScale);
     long long top = y;
     int total = 0;
     std::size_t start = 0;
     for (;;) {
         if (top >= surface.Height()) break;
         const std::size_t end = std::min(text.find('\n', start), text.size());
-        const ScratchRaster raster = rasterizer.Render(text.substr(start, end - start), n);
+        const ScratchRaster raster = rasterizer.Render(text.substr(start, end - start), n * s);
         const int height =
             DrawRaster(surface, raster, x, static_cast<int>(top), colour, n, opacity);
         top += height;

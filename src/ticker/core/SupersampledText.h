@@ -13,6 +13,8 @@ namespace SupersampledText {
 
 // The largest factor taken; more is treated as this.
 inline constexpr int kMaxFactor = 16;
+// The largest device scale taken; more is treated as this.
+inline constexpr int kMaxScale = 4;
 
 // The supersampling factor for an anti-aliasing level: 0 -> 1, 1 and 2 -> 4,
 // 3 -> 8 (other levels are treated as the nearest of these).
@@ -37,7 +39,12 @@ int DrawRaster(PixelSurface& surface, const ScratchRaster& raster, int x, int y,
 // Splits `text` at "\n" and draws line after line, each below the last by its
 // height, while the next line's top is above the surface's bottom. Returns the
 // height of the lines drawn.
+//
+// With `scale` above 1 the surface has scale device pixels per pixel of the
+// text's own size: the rasteriser renders at factor x scale and the blocks
+// stay factor x factor, so the text gets the surface's full resolution with
+// the same smoothing.
 int Draw(PixelSurface& surface, LineRasterizer& rasterizer, int x, int y, std::string_view text,
-         std::uint32_t colour, int factor, int opacity);
+         std::uint32_t colour, int factor, int opacity, int scale = 1);
 
 }  // namespace SupersampledText
