@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "storage/ProgramFolders.h"
+#include "ticker/ScrollerAccessible.h"
 #include "ticker/core/DeviceScale.h"
 #include "ticker/core/ScrollerFonts.h"
 
@@ -29,6 +30,7 @@ bool LoadLabel(LabelImage& label, int id) {
 
 CScrollStaticRev2::CScrollStaticRev2(QWidget* parent, TickSource* ticks)
     : QWidget(parent), model_(ticks ? *ticks : steadyTicks_) {
+    ScrollerAccessible::Install();
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     // Precise: a coarse timer may fire 5 % late, which would stretch a hold.
@@ -117,24 +119,72 @@ void CScrollStaticRev2::SetFeedItem(const RssItem& item, std::uint32_t colour) {
     SyncSize();
     model_.SetFeedItem(item, colour);
     Changed();
+    ScrollerAccessible::LineChanged(this, ScrollerAccessible::kFeedLine);
 }
 
 void CScrollStaticRev2::SetInfoItem(const RssItem& item, std::uint32_t colour) {
     SyncSize();
     model_.SetInfoItem(item, colour);
     Changed();
+    ScrollerAccessible::LineChanged(this, ScrollerAccessible::kInfoLine);
 }
 
 void CScrollStaticRev2::SetFeedText(const std::string& text) {
     SyncSize();
     model_.SetFeedText(text);
     Changed();
+    ScrollerAccessible::LineChanged(this, ScrollerAccessible::kFeedLine);
 }
 
 void CScrollStaticRev2::SetInfoText(const std::string& text) {
     SyncSize();
     model_.SetInfoText(text);
     Changed();
+    ScrollerAccessible::LineChanged(this, ScrollerAccessible::kInfoLine);
+}
+
+QRect CScrollStaticRev2::PartRect(int part) const {
+    const int w = model_.Width();
+    const int h = model_.Height();
+    ScrollerRect r;
+    switch (part) {
+        case ScrollerAccessible::kFeedLine:
+        case ScrollerAccessible::kInfoLine: {
+            const bool upper = (part == ScrollerAccessible::kFeedLine) != model_.FeedBelow();
+            r = upper ? ScrollerGeometry::UpperLineHit(w) : ScrollerGeometry::LowerLineHit(w, h);
+            break;
+        }
+        case ScrollerAccessible::kOptions:
+            r = ScrollerGeometry::OptionsButton();
+            break;
+        case ScrollerAccessible::kSwap:
+            r = ScrollerGeometry::SwapButton();
+            break;
+        case ScrollerAccessible::kFeedList:
+        case ScrollerAccessible::kInfoList: {
+            // The button of the line whose list it is.
+            const bool upper = (part == ScrollerAccessible::kFeedList) != model_.FeedBelow();
+            r = upper ? ScrollerGeometry::UpperDropDown(w) : ScrollerGeometry::LowerDropDown(w);
+            break;
+        }
+        default:
+            return {};
+    }
+    return QRect(r.left, r.top, r.width(), r.height());
+}
+
+void CScrollStaticRev2::PressPart(int part) {
+    if (part == ScrollerAccessible::kFeedLine || part == ScrollerAccessible::kInfoLine) {
+        const RssItem item = LineItem(part == ScrollerAccessible::kFeedLine);
+        if (!item.feedUrl.empty()) emit tickerOpenItem(item);
+        return;
+    }
+    // A button acts as a click at its centre would.
+    const QPoint centre = PartRect(part).center();
+    const ScrollerModel::Click click = model_.ButtonUp(centre.x(), centre.y());
+    Changed();
+    if (click.options) emit optionsClicked();
+    if (click.showList != 0) emit tickerShowList(click.showList);
 }
 
 void CScrollStaticRev2::SetFeedColor(std::uint32_t colour) {

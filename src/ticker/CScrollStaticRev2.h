@@ -64,6 +64,12 @@ public:
     void SetInfoText(const std::string& text);
     void SetFeedColor(std::uint32_t colour);
     RssItem GetFeedItem() const { return model_.FeedItem(); }
+    // The item a line shows (the feed line or the info line).
+    RssItem LineItem(bool feed) const { return feed ? model_.FeedItem() : model_.InfoLine().item; }
+    // Where a line or a button is (a ScrollerAccessible::Part), and what a
+    // press on it does: a line opens its item, a button acts as if clicked.
+    QRect PartRect(int part) const;
+    void PressPart(int part);
 
     // With a speed above 0: (re)starts the frames at 1000 / speed ms and,
     // with `relayout`, starts both lines again from the right edge. With no

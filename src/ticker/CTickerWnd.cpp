@@ -81,6 +81,7 @@ bool CTickerWnd::Create(const StripRect& rect) {
     setGeometry(rect.left, rect.top, rect.width(), rect.height());
 
     banner_ = new CPictureStatic(this);
+    banner_->setAccessibleName(QStringLiteral("バナー"));
     banner_->setGeometry(StripGeometry::kBannerLeft, StripGeometry::kBannerTop,
                          CPictureStatic::kWidth, CPictureStatic::kHeight);
     scroller_ = new CScrollStaticRev2(this);
@@ -230,6 +231,7 @@ void CTickerWnd::OnNextInfo() {
             break;
         case TickerSession::Banner::Show::Picture:
             banner_->SetLink(next.banner.link);
+            banner_->setAccessibleDescription(QString::fromStdString(next.banner.link));
             banner_->SetPictureFromFile(next.banner.file);
             break;
     }
@@ -241,6 +243,7 @@ void CTickerWnd::OnNextInfo() {
 
 void CTickerWnd::ShowBuiltInBanner() {
     banner_->SetLink(CPictureStatic::BuiltInLink());
+    banner_->setAccessibleDescription(QString::fromStdString(CPictureStatic::BuiltInLink()));
     if (!banner_->LoadBuiltInBanner()) {
         QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(),
                         QStringLiteral("cant load resource"), QMessageBox::Ok, this);
