@@ -143,6 +143,8 @@ void CFeedDispPage::OnInitialise() {
         fontList_->setCurrentIndex(FindPrefix(names, QString::fromStdString(options_->font)));
     }
 
+    // A sample: its corner buttons are not shown and take no clicks.
+    sample_->SetButtons(false);
     RssItem info;
     info.title = "サンプルテキスト(info)";
     sample_->SetInfoItem(info, kSampleInfoColour);

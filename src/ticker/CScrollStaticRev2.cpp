@@ -187,6 +187,11 @@ void CScrollStaticRev2::PressPart(int part) {
     if (click.showList != 0) emit tickerShowList(click.showList);
 }
 
+void CScrollStaticRev2::SetButtons(bool shown) {
+    model_.SetButtons(shown);
+    Changed();
+}
+
 void CScrollStaticRev2::SetFeedColor(std::uint32_t colour) {
     model_.SetFeedColour(colour);
     Changed();

@@ -53,6 +53,8 @@ public:
     void SetSiteNameDisplay(bool on);
     // Frames per second. 0 stops the animation: both lines stand still,
     // fully shown (the frame period itself changes with StartAnimation).
+    // Off for a live sample: no options, swap or drop-down buttons.
+    void SetButtons(bool shown);
     void SetScrollSpeed(int framesPerSecond);
     void SetScrollStep(int step);
     const ScrollerModel& Model() const { return model_; }

@@ -205,6 +205,7 @@ ScrollerModel::Picture ScrollerModel::CurrentPicture() const {
     picture.feedBelow = feedBelow_;
     picture.openList = openList_;
     picture.statusGlyph = statusGlyph_;
+    picture.buttons = buttons_;
     picture.feed = LookOf(true);
     picture.info = LookOf(false);
     return picture;
@@ -216,6 +217,7 @@ std::uint32_t ScrollerModel::TextColour(const ScrollLine& line) const {
 
 ScrollerModel::Click ScrollerModel::ButtonUp(int x, int y) {
     Click click;
+    if (!buttons_) return click;
     if (ScrollerGeometry::SwapButton().Contains(x, y)) {
         feedBelow_ = !feedBelow_;
         // An open list belongs to a line: its mark follows the line.

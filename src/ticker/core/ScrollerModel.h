@@ -61,6 +61,7 @@ public:
         bool feedBelow = true;
         int openList = 0;
         bool statusGlyph = true;
+        bool buttons = true;
         LineLook feed;
         LineLook info;
         bool operator==(const Picture&) const = default;
@@ -155,6 +156,10 @@ public:
     // The opacity the line's text is drawn with.
     int DrawOpacity(const ScrollLine& line) const;
     Picture CurrentPicture() const;
+    // The options, swap and drop-down buttons; a live sample (the display
+    // page's) shows none and takes no clicks on them.
+    void SetButtons(bool shown) { buttons_ = shown; }
+    bool Buttons() const { return buttons_; }
     // The text colour: the line's, or white on the night background.
     std::uint32_t TextColour(const ScrollLine& line) const;
 
@@ -184,4 +189,5 @@ private:
     int step_ = 0;
     std::uint32_t backColour_ = kDefaultBackColour;
     bool siteNameDisplay_ = false;
+    bool buttons_ = true;
 };

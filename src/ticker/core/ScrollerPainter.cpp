@@ -73,17 +73,21 @@ void ScrollerPainter::PaintFrame(PixelSurface& surface, const ScrollerModel& mod
     PaintIndicatorContent(surface, model);
 
     using namespace ScrollerGeometry;
-    DrawGlyph(surface, bigFont_, kOptionsGlyphX, kOptionsGlyphY, '+', kButtonGlyphColour);
-    DrawGlyph(surface, bigFont_, kSwapGlyphX, kSwapGlyphY, model.FeedBelow() ? 'j' : 'k',
-              kButtonGlyphColour);
+    if (model.Buttons()) {
+        DrawGlyph(surface, bigFont_, kOptionsGlyphX, kOptionsGlyphY, '+', kButtonGlyphColour);
+        DrawGlyph(surface, bigFont_, kSwapGlyphX, kSwapGlyphY, model.FeedBelow() ? 'j' : 'k',
+                  kButtonGlyphColour);
+    }
     DrawLabel(surface, LabelOf(!model.FeedBelow()), kUpperLabelX, kUpperLabelY);
 
-    const ScrollerRect upper = UpperDropDown(w);
-    const ScrollerRect lower = LowerDropDown(w);
-    DrawGlyph(surface, miniFont_, upper.left, upper.top, model.OpenList() == 1 ? '2' : '1',
-              kUpperDropDownColour);
-    DrawGlyph(surface, bigFont_, lower.left, lower.top, model.OpenList() == 2 ? '2' : '1',
-              kLowerDropDownColour);
+    if (model.Buttons()) {
+        const ScrollerRect upper = UpperDropDown(w);
+        const ScrollerRect lower = LowerDropDown(w);
+        DrawGlyph(surface, miniFont_, upper.left, upper.top, model.OpenList() == 1 ? '2' : '1',
+                  kUpperDropDownColour);
+        DrawGlyph(surface, bigFont_, lower.left, lower.top, model.OpenList() == 2 ? '2' : '1',
+                  kLowerDropDownColour);
+    }
 
     PaintLine(surface, model, false);
     PaintLine(surface, model, true);
