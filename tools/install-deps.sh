@@ -11,6 +11,9 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
     clang libclang-rt-14-dev
     xvfb xauth fonts-ipafont-gothic
+    # Every character a feed may send: colour emoji, and the JIS X 0213 kanji
+    # that the IPA faces lack, reached through font fallback.
+    fonts-noto-color-emoji fonts-noto-cjk
     python3-feedparser
     # The package test's validators and tracer (dpkg-shlibdeps, for "make
     # package", comes with build-essential's dpkg-dev).

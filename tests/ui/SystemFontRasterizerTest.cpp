@@ -39,6 +39,50 @@ private slots:
         QVERIFY(rasterizer.Render("", 4).pixels.empty());
     }
 
+    void drawsEveryCharacterSomeInstalledFontHas() {
+        // Emoji, a flag, a family sequence, a kanji outside the common set and
+        // a combining mark: each comes from a fallback font and is drawn, as
+        // ink in the line's colour, not as the box of a missing glyph.
+        SystemFontRasterizer rasterizer(QString(), 95);
+        auto inkOf = [&](const char* text) {
+            const ScratchRaster raster = rasterizer.Render(text, 4);
+            int ink = 0;
+            for (int row = 0; row < raster.height / 4; ++row)
+                for (int column = 0; column < raster.width / 4; ++column)
+                    ink += SupersampledText::BlockCoverage(raster, 4, column, row) > 0;
+            return std::pair{raster, ink};
+        };
+        // What a character no font has looks like (a private-use code point).
+        const auto [missing, missingInk] = inkOf("\xF3\xB0\x80\x80");
+        const struct {
+            const char* name;
+            const char* text;
+        } cases[] = {
+            {"fire", "\xF0\x9F\x94\xA5"},
+            {"flag of Japan", "\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5"},
+            {"family", "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"},
+            {"rare kanji", "\xF0\xA0\xAE\xB7"},
+            {"combining acute", "e\xCC\x81"},
+        };
+        for (const auto& c : cases) {
+            const auto [raster, ink] = inkOf(c.text);
+            QVERIFY2(ink > 0, c.name);
+            QVERIFY2(raster.width != missing.width || raster.pixels != missing.pixels, c.name);
+        }
+        // A colour glyph becomes a mask of the line's colour too.
+        PixelSurface surface(60, 30);
+        surface.Fill(0xFFFFFF);
+        SupersampledText::Draw(surface, rasterizer, 0, 0, "\xF0\x9F\x94\xA5", 0xFF0000, 4, 100);
+        int red = 0;
+        for (int i = 0; i < surface.Width() * surface.Height(); ++i) {
+            const std::uint32_t p = surface.Pixels()[i];
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            QVERIFY2(g == b && r >= g, "only shades of the line's colour");
+            red += p != 0xFFFFFF;
+        }
+        QVERIFY(red > 0);
+    }
+
     void supersamplingGivesPartialCoverage() {
         SystemFontRasterizer rasterizer(QString(), 95);
         PixelSurface surface(200, 20);

@@ -12,13 +12,21 @@ int FactorForLevel(int level) {
 int BlockCoverage(const ScratchRaster& raster, int n, int column, int row) {
     const int yEnd = std::min(raster.height, (row + 1) * n);
     const int xEnd = std::min(raster.width, (column + 1) * n);
-    int black = 0;
+    // Ink is darkness: text is pure black on white and counts whole; a
+    // colour glyph (an emoji from a fallback font) counts by its shade, so it
+    // is drawn in the line's colour like the text around it.
+    int ink = 0;
     for (int sy = row * n; sy < yEnd; ++sy) {
         const std::uint32_t* line =
             raster.pixels.data() + static_cast<std::size_t>(sy) * raster.width;
-        for (int sx = column * n; sx < xEnd; ++sx) black += (line[sx] & 0xFFFFFF) == 0;
+        for (int sx = column * n; sx < xEnd; ++sx) {
+            const std::uint32_t p = line[sx];
+            const int luminance = static_cast<int>(
+                (((p >> 16) & 0xFF) * 77 + ((p >> 8) & 0xFF) * 150 + (p & 0xFF) * 29) >> 8);
+            ink += 255 - luminance;
+        }
     }
-    return black * 100 / (n * n);
+    return ink * 100 / (255 * n * n);
 }
 
 int DrawRaster(PixelSurface& surface, const ScratchRaster& raster, int x, int y,

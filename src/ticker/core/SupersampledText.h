@@ -20,9 +20,10 @@ inline constexpr int kMaxScale = 4;
 // 3 -> 8 (other levels are treated as the nearest of these).
 int FactorForLevel(int level);
 
-// The share of black pixels, in percent, in the n × n block of `raster` at
+// The share of ink, in percent, in the n × n block of `raster` at
 // block column `column`, block row `row` (a block at the right or bottom edge
-// counts its missing pixels as white). The raster must hold width × height
+// counts its missing pixels as white): a black pixel is all ink, a white one
+// none, a coloured one its darkness. The raster must hold width × height
 // pixels.
 int BlockCoverage(const ScratchRaster& raster, int n, int column, int row);
 
