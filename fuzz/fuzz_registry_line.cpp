@@ -7,6 +7,7 @@
 #include "storage/SiteFields.h"
 #include "storage/SiteList.h"
 #include "storage/TextFile.h"
+#include "storage/WebAddress.h"
 
 namespace {
 
@@ -35,10 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint32_t previousOrder = 0;
     for (const RssSite& site : list.entries()) {
         if (site.name.empty() || site.path.empty()) __builtin_trap();
-        if (site.IsFeedSite() && site.address.rfind("http://", 0) != 0 &&
-            site.address.rfind("https://", 0) != 0) {
-            __builtin_trap();
-        }
+        if (site.IsFeedSite() && !IsWebAddress(site.address)) __builtin_trap();
         if (static_cast<std::uint32_t>(site.order) < previousOrder) __builtin_trap();
         previousOrder = static_cast<std::uint32_t>(site.order);
         const std::string line = FormatRegistryLine(site);
