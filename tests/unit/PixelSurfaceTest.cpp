@@ -231,7 +231,8 @@ ScratchRaster Scratch(const std::vector<std::string>& rows) {
 
 TEST(SupersampledText, BlocksBecomeCoverage) {
     // N = 4: block 0 is half black (coverage 50), block 1 all black (100),
-    // block 2 has one pixel (6), block 3 only a near-black pixel (0).
+    // block 2 has one black pixel (6), block 3 one mid-grey pixel, which
+    // counts by its darkness (3).
     const ScratchRaster raster = Scratch({
         "##..####....\x01...",
         "##..####........",
@@ -239,7 +240,7 @@ TEST(SupersampledText, BlocksBecomeCoverage) {
         "##..####...#....",
     });
     ScratchRaster fixed = raster;
-    fixed.pixels[12] = 0x010101;  // not pure black: ignored
+    fixed.pixels[12] = 0x808080;
     const std::uint32_t ink = 0x000000;
     struct Case {
         int opacity;
@@ -247,14 +248,15 @@ TEST(SupersampledText, BlocksBecomeCoverage) {
     } cases[] = {
         {100,
          {0x808080, 0x000000, static_cast<std::int32_t>(ReferenceBlend(0xFFFFFF, 0, 6 * 255 / 100)),
-          0xFFFFFF}},
+          static_cast<std::int32_t>(ReferenceBlend(0xFFFFFF, 0, 3 * 255 / 100))}},
         {50,
          {static_cast<std::int32_t>(ReferenceBlend(0xFFFFFF, 0, 25 * 255 / 100)), 0x808080,
-          static_cast<std::int32_t>(ReferenceBlend(0xFFFFFF, 0, 3 * 255 / 100)), 0xFFFFFF}},
+          static_cast<std::int32_t>(ReferenceBlend(0xFFFFFF, 0, 3 * 255 / 100)),
+          static_cast<std::int32_t>(ReferenceBlend(0xFFFFFF, 0, 1 * 255 / 100))}},
         {0, {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF}},
         {250,
          {0x808080, 0x000000, static_cast<std::int32_t>(ReferenceBlend(0xFFFFFF, 0, 6 * 255 / 100)),
-          0xFFFFFF}},
+          static_cast<std::int32_t>(ReferenceBlend(0xFFFFFF, 0, 3 * 255 / 100))}},
     };
     for (const Case& c : cases) {
         PixelSurface s(6, 2);
