@@ -4,6 +4,9 @@
 // the same bytes:
 //  - FiveThousandItemDocument(): one large RSS 2.0 document (UTF-8), for
 //    parsing against libxml2 alone and against another feed library;
+//  - NewsRss20Document() / NewsRss10Document(): English news feeds of about
+//    290 (RSS 2.0) and 410 (RSS 1.0 with dc:date) bytes an item, the shape
+//    most sites publish; 200 items is a typical feed, 5,000 a large one;
 //  - MixedFeed(): a feed as sites publish them: 30 to 100 items of Japanese
 //    text, RSS 2.0 or RSS 1.0, in UTF-8, Shift_JIS or EUC-JP, with or without
 //    a Last-Modified date on the server.
@@ -37,6 +40,74 @@ inline std::string FiveThousandItemDocument() {
         d += buffer;
     }
     return d + "</channel></rss>\n";
+}
+
+namespace detail {
+
+inline const char* const kNewsSections[] = {"World", "Business", "Science", "Sport", "Local"};
+
+}  // namespace detail
+
+// Item i is dated i minutes before 2026-03-31 23:59 (GMT in RSS 2.0, +09:00 in
+// RSS 1.0), so every item of a document has its own minute and a list keeps
+// all of them.
+inline std::string NewsRss20Document(int items) {
+    std::string d =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rss version=\"2.0\">\n<channel>\n"
+        "<title>Example News</title>\n<link>https://news.example.com/</link>\n"
+        "<description>Headlines from Example News</description>\n<language>en</language>\n";
+    char buffer[1024];
+    static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    for (int i = 0; i < items; ++i) {
+        const int minutes = 59 * 24 * 60 - 1 - i;  // from 2026-02-01 00:00
+        const int day = minutes / 1440;
+        std::snprintf(buffer, sizeof buffer,
+                      "<item>\n<title>Council approves budget of project %d</title>\n"
+                      "<link>https://news.example.com/a/%d.html</link>\n"
+                      "<description>Council voted on item %d; work starts in May &amp; ends "
+                      "in June.</description>\n"
+                      "<category>%s</category>\n"
+                      "<pubDate>%s, %02d %s 2026 %02d:%02d:%02d GMT</pubDate>\n</item>\n",
+                      i, i, i, detail::kNewsSections[i % 5], kDays[day % 7],
+                      day < 28 ? day + 1 : day - 27, day < 28 ? "Feb" : "Mar", minutes / 60 % 24,
+                      minutes % 60, i % 60);
+        d += buffer;
+    }
+    return d + "</channel>\n</rss>\n";
+}
+
+inline std::string NewsRss10Document(int items) {
+    std::string d =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<rdf:RDF xmlns=\"http://purl.org/rss/1.0/\"\n"
+        " xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"\n"
+        " xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n"
+        "<channel rdf:about=\"https://news.example.com/\">\n<title>Example News</title>\n"
+        "<link>https://news.example.com/</link>\n"
+        "<description>Headlines from Example News</description>\n<items>\n<rdf:Seq>\n";
+    char buffer[1024];
+    for (int i = 0; i < items; ++i) {
+        std::snprintf(buffer, sizeof buffer,
+                      "<rdf:li rdf:resource=\"https://news.example.com/a/%d.html\"/>\n", i);
+        d += buffer;
+    }
+    d += "</rdf:Seq>\n</items>\n</channel>\n";
+    for (int i = 0; i < items; ++i) {
+        const int minutes = 59 * 24 * 60 - 1 - i;
+        const int day = minutes / 1440;
+        std::snprintf(buffer, sizeof buffer,
+                      "<item rdf:about=\"https://news.example.com/a/%d.html\">\n"
+                      "<title>Council approves budget of project %d</title>\n"
+                      "<link>https://news.example.com/a/%d.html</link>\n"
+                      "<description>Council voted on item %d; work starts in May &amp; ends "
+                      "in June.</description>\n"
+                      "<dc:creator>Newsroom</dc:creator>\n"
+                      "<dc:date>2026-%02d-%02dT%02d:%02d:%02d+09:00</dc:date>\n</item>\n",
+                      i, i, i, i, day < 28 ? 2 : 3, day < 28 ? day + 1 : day - 27,
+                      minutes / 60 % 24, minutes % 60, i % 60);
+        d += buffer;
+    }
+    return d + "</rdf:RDF>\n";
 }
 
 enum class Encoding { kUtf8, kShiftJis, kEucJp };

@@ -15,6 +15,8 @@ packages=(
     # that the IPA faces lack, reached through font fallback.
     fonts-noto-color-emoji fonts-noto-cjk
     python3-feedparser
+    # The C feed library the parsing benchmark is compared with.
+    libmrss0-dev
     # The package test's validators and tracer (dpkg-shlibdeps, for "make
     # package", comes with build-essential's dpkg-dev).
     appstream desktop-file-utils strace

@@ -3,12 +3,16 @@
 //
 //   parse_feed_once FILE                 FeedParser::FetchFeed into an empty list
 //   parse_feed_once --bare-libxml2 FILE  read the file, xmlReadMemory, free
+//   parse_feed_once --loop N FILE        N times LoadAndDetectBytes and
+//                                        MergeLoadedDocument of the bytes into
+//                                        an empty list (for profilers)
 //
 // Prints the number of items taken (or 0 for the bare parse) and exits with 0
 // when the document was read.
 #include <libxml/parser.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -30,6 +34,25 @@ int BareParse(const char* path) {
     xmlFreeDoc(doc);
     std::printf("0\n");
     return ok ? 0 : 1;
+}
+
+int ParseLoop(const char* path, int rounds) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    XmlDocument::InitializeLibrary();
+    FeedParser parser;
+    RssSite site;
+    site.name = "Bench";
+    site.address = path;
+    int count = 0;
+    for (int i = 0; i < rounds; ++i) {
+        ItemList list;
+        if (!parser.LoadAndDetectBytes(bytes)) return 1;
+        parser.MergeLoadedDocument(site, list, false);
+        count = list.GetCount();
+    }
+    std::printf("%d\n", count);
+    return 0;
 }
 
 int FetchFeed(const char* path) {
@@ -54,6 +77,10 @@ int main(int argc, char** argv) {
         xmlInitParser();
         return BareParse(argv[2]);
     }
-    std::fprintf(stderr, "usage: %s [--bare-libxml2] FILE\n", argv[0]);
+    if (argc == 4 && std::strcmp(argv[1], "--loop") == 0) {
+        const int rounds = std::atoi(argv[2]);
+        if (rounds > 0) return ParseLoop(argv[3], rounds);
+    }
+    std::fprintf(stderr, "usage: %s [--bare-libxml2 | --loop N] FILE\n", argv[0]);
     return 2;
 }

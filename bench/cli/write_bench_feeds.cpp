@@ -3,6 +3,8 @@
 //
 //   write_bench_feeds document FILE
 //       the 5,000-item RSS 2.0 document of the parsing benchmarks
+//   write_bench_feeds news20 ITEMS FILE, write_bench_feeds news10 ITEMS FILE
+//       the RSS 2.0 / RSS 1.0 news document of the in-process parsing rows
 //   write_bench_feeds favourites FOLDER BASE_URL FEEDS ITEMS
 //       FEEDS mixed feeds of ITEMS items each into FOLDER/feeds/, and a
 //       favourites file FOLDER/subscription.rsssite whose addresses are
@@ -61,6 +63,13 @@ int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "document" && argc == 3)
         return WriteFile(argv[2], BenchFeeds::FiveThousandItemDocument()) ? 0 : 1;
+    if ((command == "news20" || command == "news10") && argc == 4 && Count(argv[2]) > 0) {
+        const int items = Count(argv[2]);
+        return WriteFile(argv[3], command == "news20" ? BenchFeeds::NewsRss20Document(items)
+                                                      : BenchFeeds::NewsRss10Document(items))
+                   ? 0
+                   : 1;
+    }
     if (command == "favourites" && argc == 6) {
         const int feeds = Count(argv[4]);
         const int items = Count(argv[5]);
@@ -68,7 +77,8 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr,
                  "usage: %s document FILE\n"
+                 "       %s news20|news10 ITEMS FILE\n"
                  "       %s favourites FOLDER BASE_URL FEEDS ITEMS\n",
-                 argv[0], argv[0]);
+                 argv[0], argv[0], argv[0]);
     return 2;
 }

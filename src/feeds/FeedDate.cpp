@@ -68,8 +68,11 @@ std::vector<std::string> SplitTokens(std::string_view text, std::string_view sep
 
 // 1 to 12 for an exact month abbreviation, 0 for anything else.
 int MonthNumber(std::string_view token) {
+    if (token.size() != 3) return 0;
     for (std::size_t i = 0; i < kMonths.size(); ++i) {
-        if (token == kMonths[i]) return static_cast<int>(i) + 1;
+        const std::string_view month = kMonths[i];
+        if (token[0] == month[0] && token[1] == month[1] && token[2] == month[2])
+            return static_cast<int>(i) + 1;
     }
     return 0;
 }
@@ -201,16 +204,213 @@ DateTime ToLocalTime(const DateTime& date, const Zone& zone) {
     return DateTime::FromLocalTime(static_cast<std::time_t>(utc));
 }
 
+// --- The common shapes, read without the general readers ---------------------
+//
+// Nearly every feed writes its dates in one of a few fixed shapes. These read
+// exactly those shapes, with every field in range, and give what the full
+// readers give for them; anything else (other spacing, an unknown zone name, a
+// field out of range) is left to the full readers. Equality is tested over
+// generated texts in FeedDateTest.
+
+// Whether one of the month abbreviations occurs anywhere in the text.
+bool ContainsMonthName(std::string_view text) {
+    for (std::size_t i = 0; i + 3 <= text.size(); ++i) {
+        // Every abbreviation starts with one of these capitals.
+        switch (text[i]) {
+            case 'J':
+            case 'F':
+            case 'M':
+            case 'A':
+            case 'S':
+            case 'O':
+            case 'N':
+            case 'D':
+                if (MonthNumber(text.substr(i, 3)) != 0) return true;
+                break;
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
+// A cursor that reads fixed-width fields.
+class FieldReader {
+public:
+    explicit FieldReader(std::string_view text) : text_(text) {}
+
+    bool AtEnd() const { return pos_ == text_.size(); }
+    char Peek() const { return pos_ < text_.size() ? text_[pos_] : '\0'; }
+
+    bool Skip(char c) {
+        if (Peek() != c) return false;
+        ++pos_;
+        return true;
+    }
+
+    // Exactly `width` decimal digits.
+    bool Digits(std::size_t width, int& value) {
+        if (text_.size() - pos_ < width) return false;
+        int v = 0;
+        for (std::size_t i = 0; i < width; ++i) {
+            const char c = text_[pos_ + i];
+            if (c < '0' || c > '9') return false;
+            v = v * 10 + (c - '0');
+        }
+        pos_ += width;
+        value = v;
+        return true;
+    }
+
+    // One or two digits.
+    bool ShortNumber(int& value) {
+        if (!Digits(1, value)) return false;
+        int next = 0;
+        if (Digits(1, next)) value = value * 10 + next;
+        return true;
+    }
+
+    // Passes over any number of digits; how many.
+    std::size_t SkipDigits() {
+        const std::size_t start = pos_;
+        while (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9') ++pos_;
+        return pos_ - start;
+    }
+
+    std::string_view Rest() const { return text_.substr(pos_); }
+    void Take(std::size_t n) { pos_ += n; }
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
+// "hh:mm" or "hh:mm:ss", in range.
+bool ReadCommonClock(FieldReader& in, int& hour, int& minute, int& second) {
+    second = 0;
+    if (!in.Digits(2, hour) || !in.Skip(':') || !in.Digits(2, minute)) return false;
+    if (in.Skip(':') && !in.Digits(2, second)) return false;
+    return hour <= 23 && minute <= 59 && second <= 59;
+}
+
+// The written time, or that instant in local time when a zone was given; the
+// same steps as ToLocalTime and NormalizeDateTime take for fields in range.
+bool CommonResult(int year, int month, int day, int hour, int minute, int second, const Zone& zone,
+                  DateTime& out) {
+    if (zone.kind == Zone::Kind::None) {
+        out = DateTime::FromFields(year, month, day, hour, minute, second);
+        return out.IsValid();
+    }
+    const DateTime midnight = DateTime::FromFields(year, month, day);
+    if (!midnight.IsValid()) return false;
+    const std::int64_t utc = (static_cast<std::int64_t>(midnight.days()) - kUnixEpochDay) * 86400 +
+                             hour * 3600 + minute * 60 + second - zone.seconds;
+    if (utc < std::numeric_limits<std::time_t>::min() ||
+        utc > std::numeric_limits<std::time_t>::max()) {
+        return false;
+    }
+    out = DateTime::FromLocalTime(static_cast<std::time_t>(utc));
+    return true;
+}
+
+// «[anything,][ ]d[d] Mmm yyyy hh:mm[:ss][ zone]», the zone "+hhmm", "-hhmm" or
+// a name from kNamedZones.
+bool ReadCommonRfc822Date(std::string_view text, DateTime& out) {
+    if (const std::size_t comma = text.find(','); comma != std::string_view::npos) {
+        text.remove_prefix(comma + 1);
+    }
+    FieldReader in(text);
+    in.Skip(' ');
+    int day = 0, year = 0, hour = 0, minute = 0, second = 0;
+    if (!in.ShortNumber(day) || !in.Skip(' ')) return false;
+    const int month = in.Rest().size() >= 3 ? MonthNumber(in.Rest().substr(0, 3)) : 0;
+    if (month == 0) return false;
+    in.Take(3);
+    if (!in.Skip(' ') || !in.Digits(4, year) || !in.Skip(' ')) return false;
+    if (!ReadCommonClock(in, hour, minute, second)) return false;
+    Zone zone;
+    if (!in.AtEnd()) {
+        if (!in.Skip(' ')) return false;
+        const char sign = in.Peek();
+        if (sign == '+' || sign == '-') {
+            in.Take(1);
+            int hours = 0, minutes = 0;
+            if (!in.Digits(2, hours) || !in.Digits(2, minutes) || !in.AtEnd() || hours > 23 ||
+                minutes > 59)
+                return false;
+            const int seconds = hours * 3600 + minutes * 60;
+            zone = Zone::East(sign == '-' ? -seconds : seconds);
+        } else {
+            const std::string_view name = in.Rest();
+            const NamedZone* found = nullptr;
+            for (const NamedZone& z : kNamedZones) {
+                if (EqualsNoCase(name, z.name)) {
+                    found = &z;
+                    break;
+                }
+            }
+            if (!found) return false;
+            zone = Zone::East(found->hours * 3600);
+        }
+    }
+    return CommonResult(year, month, day, hour, minute, second, zone, out);
+}
+
+// «yyyy-mm-dd» alone, or followed by "T" (or a blank) and «hh:mm[:ss[.f…]]»
+// with an optional "Z", "+hh:mm", "+hhmm" or "+hh" (or "-").
+bool ReadCommonW3cDate(std::string_view text, DateTime& out) {
+    FieldReader in(text);
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    if (!in.Digits(4, year) || !in.Skip('-') || !in.Digits(2, month) || !in.Skip('-') ||
+        !in.Digits(2, day))
+        return false;
+    Zone zone;
+    if (!in.AtEnd()) {
+        if (!in.Skip('T') && !in.Skip(' ')) return false;
+        if (!ReadCommonClock(in, hour, minute, second)) return false;
+        // The fraction of a second is dropped.
+        if (in.Skip('.') && in.SkipDigits() == 0) return false;
+        const char sign = in.Peek();
+        if (in.Skip('Z')) {
+            zone = Zone::East(0);
+        } else if (sign == '+' || sign == '-') {
+            in.Take(1);
+            int hours = 0, minutes = 0;
+            if (!in.Digits(2, hours)) return false;
+            if (!in.AtEnd()) {
+                in.Skip(':');
+                if (!in.Digits(2, minutes)) return false;
+            }
+            if (hours > 23 || minutes > 59) return false;
+            const int seconds = hours * 3600 + minutes * 60;
+            zone = Zone::East(sign == '-' ? -seconds : seconds);
+        }
+        if (!in.AtEnd()) return false;
+    }
+    return CommonResult(year, month, day, hour, minute, second, zone, out);
+}
+
 }  // namespace
 
 DateTime ParseFeedDate(std::string_view text) {
-    for (const std::string_view month : kMonths) {
-        if (text.find(month) != std::string_view::npos) return ParseRfc822Date(text);
-    }
-    return ParseW3cDate(text);
+    // A text of the common RFC 822 shape holds a month name and one of the
+    // common W3C shape cannot, so either shortcut agrees with the choice below.
+    DateTime date;
+    if (ReadCommonRfc822Date(text, date) || ReadCommonW3cDate(text, date)) return date;
+    return ContainsMonthName(text) ? ReadRfc822DateInFull(text) : ReadW3cDateInFull(text);
 }
 
 DateTime ParseRfc822Date(std::string_view text) {
+    DateTime date;
+    return ReadCommonRfc822Date(text, date) ? date : ReadRfc822DateInFull(text);
+}
+
+DateTime ParseW3cDate(std::string_view text) {
+    DateTime date;
+    return ReadCommonW3cDate(text, date) ? date : ReadW3cDateInFull(text);
+}
+
+DateTime ReadRfc822DateInFull(std::string_view text) {
     // The day of the week ends at the first comma.
     if (const std::size_t comma = text.find(','); comma != std::string_view::npos) {
         text.remove_prefix(comma + 1);
@@ -229,7 +429,7 @@ DateTime ParseRfc822Date(std::string_view text) {
     return NormalizeDateTime(date, !date.IsValid());
 }
 
-DateTime ParseW3cDate(std::string_view text) {
+DateTime ReadW3cDateInFull(std::string_view text) {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     Zone zone;  // the last one in the text counts
     for (std::string token : SplitTokens(text, ",T ", std::numeric_limits<std::size_t>::max())) {

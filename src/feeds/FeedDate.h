@@ -39,6 +39,12 @@ DateTime ParseRfc822Date(std::string_view text);
 // a zone, the last one counts.
 DateTime ParseW3cDate(std::string_view text);
 
+// The two readers above without their shortcut for the common shapes
+// («Tue, 10 Jan 2006 12:34:56 +0900», «2006-01-10T12:34:56+09:00»); the
+// results are the same, which the tests compare.
+DateTime ReadRfc822DateInFull(std::string_view text);
+DateTime ReadW3cDateInFull(std::string_view text);
+
 // Reads the clock and calendar pieces of the readers above, and the dates the
 // program writes itself. Accepted, with nothing before or after:
 //   clock:        h:mm, hh:mm, h:mm:ss, hh:mm:ss, each optionally followed by

@@ -8,6 +8,7 @@
 #include "FeedDate.h"
 #include "formats/FeedFormats.h"
 #include "formats/FeedText.h"
+#include "formats/RssItemReader.h"
 #include "storage/WebAddress.h"
 
 namespace {
@@ -50,6 +51,8 @@ LocalRead ReadLocalFile(const std::string& path, std::uint64_t maxBytes, std::st
 
 FeedParser::FeedParser(HttpOptions http) : http_(http) {
     XmlDocument::InitializeLibrary();
+    // RSS documents keep only the text their readers read.
+    document_.SetTextNeeds(&RssItemReader::TextNeeds());
 }
 
 bool FeedParser::LoadAndDetect(const std::string& urlOrPath) {
@@ -58,11 +61,7 @@ bool FeedParser::LoadAndDetect(const std::string& urlOrPath) {
     if (IsWebAddress(urlOrPath)) {
         TransferError error;
         const auto response = http_.FetchUrl(urlOrPath, HttpAgents::kApplication, &error);
-        if (!response) return LoadFailed(KindOf(error), error.text);
-        if (response->status < 200 || response->status > 299)
-            return LoadFailed(SiteOutcome::Kind::HttpError, {}, response->status);
-        if (!document_.Load(response->body, urlOrPath))
-            return LoadFailed(SiteOutcome::Kind::NotAFeed);
+        return LoadAndDetectResponse(urlOrPath, response, error);
     } else {
         std::string bytes;
         switch (ReadLocalFile(urlOrPath, http_.options().maxDocumentBytes, bytes)) {
@@ -75,6 +74,18 @@ bool FeedParser::LoadAndDetect(const std::string& urlOrPath) {
         }
         if (!document_.Load(bytes, urlOrPath)) return LoadFailed(SiteOutcome::Kind::NotAFeed);
     }
+    return Detect() || LoadFailed(SiteOutcome::Kind::NotAFeed);
+}
+
+bool FeedParser::LoadAndDetectResponse(const std::string& url,
+                                       const std::optional<HttpResponse>& response,
+                                       const TransferError& error) {
+    detected_ = {};
+    loadFailure_ = {};
+    if (!response) return LoadFailed(KindOf(error), error.text);
+    if (response->status < 200 || response->status > 299)
+        return LoadFailed(SiteOutcome::Kind::HttpError, {}, response->status);
+    if (!document_.Load(response->body, url)) return LoadFailed(SiteOutcome::Kind::NotAFeed);
     return Detect() || LoadFailed(SiteOutcome::Kind::NotAFeed);
 }
 
@@ -114,31 +125,47 @@ bool FeedParser::FetchFeed(const std::string& url, RssSite& site, ItemList& list
                            const std::optional<DateTime>& serverDate, SiteOutcome* outcome) {
     const DateTime server = serverDate ? *serverDate : http_.QueryLastModified(url);
     if (!LoadAndDetect(url)) {
-        if (outcome) {
-            outcome->kind = loadFailure_.kind;
-            outcome->httpStatus = loadFailure_.httpStatus;
-            outcome->error = loadFailure_.error;
-        }
+        if (outcome) DescribeLoadFailure(*outcome);
         return false;
     }
+    MergeFetchedFeed(ReadLoadedDocument(withImages), site, list, server, outcome);
+    return true;
+}
+
+void FeedParser::DescribeLoadFailure(SiteOutcome& outcome) const {
+    outcome.kind = loadFailure_.kind;
+    outcome.httpStatus = loadFailure_.httpStatus;
+    outcome.error = loadFailure_.error;
+}
+
+void FeedParser::MergeFetchedFeed(FeedContent content, RssSite& site, ItemList& list,
+                                  const DateTime& serverDate, SiteOutcome* outcome) {
     DateTime stored = site.lastModified;
-    HttpClient::FoldLastModified(stored, server);
+    HttpClient::FoldLastModified(stored, serverDate);
     site.lastModified = NormalizeDateTime(stored, !stored.IsValid());
     const int before = list.GetCount();
-    MergeLoadedDocument(site, list, withImages);
+    MergeContent(std::move(content), site, list);
     if (outcome) {
         outcome->kind = SiteOutcome::Kind::Fetched;
         outcome->newItems = list.GetCount() - before;
         outcome->httpStatus = 0;
         outcome->error.clear();
     }
-    return true;
+}
+
+FeedContent FeedParser::ReadLoadedDocument(bool withImages) const {
+    if (!detected_.format) return {};
+    return detected_.format->Read(document_, withImages);
 }
 
 void FeedParser::MergeLoadedDocument(const RssSite& site, ItemList& list, bool withImages) const {
     if (!detected_.format) return;
-    FeedContent content = detected_.format->Read(document_, withImages);
+    MergeContent(ReadLoadedDocument(withImages), site, list);
+}
+
+void FeedParser::MergeContent(FeedContent content, const RssSite& site, ItemList& list) {
     // Items first: MergeFeedItem numbers sponsor images past those already held.
+    list.ReserveWhenEmpty(content.items.size());
     for (RssItem& item : content.items)
         MergeFeedItem(list, std::move(item), site.name, site.address);
     for (const FeedImage& image : content.images) list.AddImage(image);

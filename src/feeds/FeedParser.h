@@ -8,6 +8,7 @@
 #include "SiteOutcome.h"
 #include "XmlDocument.h"
 #include "formats/AtomFormat.h"
+#include "formats/FeedContent.h"
 #include "formats/Rss10Format.h"
 #include "formats/Rss20Format.h"
 #include "storage/ItemList.h"
@@ -50,6 +51,23 @@ public:
     // when it was not recognised.
     void MergeLoadedDocument(const RssSite& site, ItemList& list, bool withImages) const;
 
+    // FetchFeed in steps, for an update pass that downloads several feeds at
+    // once and merges them in list order. What LoadAndDetect does with a GET
+    // of `url` made elsewhere (`response` is nothing when no complete
+    // response arrived, `error` then says why).
+    bool LoadAndDetectResponse(const std::string& url, const std::optional<HttpResponse>& response,
+                               const TransferError& error);
+    // The items of the document loaded last, and its channel images when
+    // asked; nothing when it was not recognised.
+    FeedContent ReadLoadedDocument(bool withImages) const;
+    // Why the last load failed, as FetchFeed reports it.
+    void DescribeLoadFailure(SiteOutcome& outcome) const;
+    // The rest of a FetchFeed whose document was read into `content`: merges
+    // it into `list` like MergeLoadedDocument, folds `serverDate` into the
+    // site's date and, when given, fills `outcome`.
+    static void MergeFetchedFeed(FeedContent content, RssSite& site, ItemList& list,
+                                 const DateTime& serverDate, SiteOutcome* outcome = nullptr);
+
     // What the document loaded last is: its format (kUnknown when it was not
     // recognised or not loaded), the format's short name ("RSS 2.0", empty
     // when unknown), and whether its root declares the Dublin Core ("xmlns:dc"),
@@ -65,6 +83,7 @@ private:
     bool Detect();
     // Records why the last load failed, for FetchFeed's outcome.
     bool LoadFailed(SiteOutcome::Kind kind, std::string error = {}, long status = 0);
+    static void MergeContent(FeedContent content, const RssSite& site, ItemList& list);
 
     // Describes the document loaded last; reset before every load.
     struct Detection {

@@ -17,18 +17,25 @@ std::string QualifiedName(const xmlChar* prefix, const xmlChar* name) {
     return out;
 }
 
+// How much of `piece` fits into `room` bytes without splitting a UTF-8
+// character; the whole piece when it fits.
+std::size_t CappedLength(std::string_view piece, std::size_t room) {
+    if (piece.size() <= room) return piece.size();
+    while (room > 0 && (static_cast<unsigned char>(piece[room]) & 0xC0) == 0x80) --room;
+    return room;
+}
+
 // Appends at most up to `maxBytes` in total, never splitting a UTF-8 character.
 bool AppendCapped(std::string& out, const xmlChar* text, std::size_t maxBytes) {
     if (!text) return true;
     const std::string_view piece(Chars(text));
-    if (out.size() + piece.size() <= maxBytes) {
-        out.append(piece);
-        return true;
-    }
-    std::size_t room = maxBytes - out.size();
-    while (room > 0 && (static_cast<unsigned char>(piece[room]) & 0xC0) == 0x80) --room;
-    out.append(piece.substr(0, room));
-    return false;
+    const std::size_t length = CappedLength(piece, maxBytes - out.size());
+    out.append(piece.substr(0, length));
+    return length == piece.size();
+}
+
+bool IsTextPiece(const xmlNode* n) {
+    return n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE;
 }
 
 }  // namespace
@@ -40,6 +47,19 @@ bool XmlNode::IsElement() const {
 std::string XmlNode::Name() const {
     if (!node_) return {};
     return QualifiedName(node_->ns ? node_->ns->prefix : nullptr, node_->name);
+}
+
+XmlName XmlNode::NameParts() const {
+    if (!node_) return {};
+    XmlName name;
+    if (node_->ns && node_->ns->prefix) name.prefix = Chars(node_->ns->prefix);
+    if (node_->name) name.local = Chars(node_->name);
+    return name;
+}
+
+XmlNameId XmlNode::NameId() const {
+    if (!node_) return {};
+    return {node_->ns ? node_->ns->prefix : nullptr, node_->name};
 }
 
 std::vector<XmlAttribute> XmlNode::Attributes() const {
@@ -72,11 +92,43 @@ std::string XmlNode::Text(std::size_t maxBytes) const {
     }
     // Entity references are not entered: their text is never expanded.
     for (const xmlNode* n = NextInPreOrder(node_, node_); n; n = NextInPreOrder(n, node_)) {
-        if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) {
+        if (IsTextPiece(n)) {
             if (!AppendCapped(out, n->content, maxBytes)) break;
         }
     }
     return out;
+}
+
+std::string_view XmlNode::TextView(std::string& scratch, std::size_t maxBytes) const {
+    if (!node_) return {};
+    if (IsTextPiece(node_)) {
+        const std::string_view piece = node_->content ? Chars(node_->content) : "";
+        return piece.substr(0, CappedLength(piece, maxBytes));
+    }
+    // Most elements hold one piece of text: view it. A second piece joins the
+    // pieces in `scratch`, exactly as Text() would.
+    const xmlNode* only = node_->children;
+    if (node_->type == XML_ELEMENT_NODE && only && !only->next && IsTextPiece(only)) {
+        const std::string_view piece = only->content ? Chars(only->content) : "";
+        return piece.substr(0, CappedLength(piece, maxBytes));
+    }
+    const xmlNode* first = nullptr;
+    for (const xmlNode* n = NextInPreOrder(node_, node_); n; n = NextInPreOrder(n, node_)) {
+        if (!IsTextPiece(n)) continue;
+        if (!first) {
+            first = n;
+            continue;
+        }
+        scratch.clear();
+        if (!AppendCapped(scratch, first->content, maxBytes)) return scratch;
+        for (; n; n = NextInPreOrder(n, node_)) {
+            if (IsTextPiece(n) && !AppendCapped(scratch, n->content, maxBytes)) break;
+        }
+        return scratch;
+    }
+    if (!first || !first->content) return {};
+    const std::string_view piece = Chars(first->content);
+    return piece.substr(0, CappedLength(piece, maxBytes));
 }
 
 bool XmlNode::HasChildNodes() const {
@@ -88,4 +140,34 @@ std::vector<XmlNode> XmlNode::ChildNodes() const {
     if (!node_ || node_->type == XML_ENTITY_REF_NODE) return out;
     for (xmlNode* child = node_->children; child; child = child->next) out.emplace_back(child);
     return out;
+}
+
+XmlNode XmlNode::NextElement(const XmlNode& root, bool enter) const {
+    if (!node_) return XmlNode();
+    const xmlNode* n = node_;
+    if (enter && n->type == XML_ELEMENT_NODE && n->children) {
+        n = n->children;
+    } else {
+        // Up to the nearest ancestor (below root) that has a next sibling.
+        while (n && n != root.node_ && !n->next) n = n->parent;
+        if (!n || n == root.node_) return XmlNode();
+        n = n->next;
+    }
+    // Past text, comments and the like: NextInPreOrder never enters them.
+    while (n && n->type != XML_ELEMENT_NODE) n = NextInPreOrder(n, root.node_);
+    return XmlNode(const_cast<xmlNode*>(n));
+}
+
+XmlNode XmlNode::FirstChildElement() const {
+    if (!IsElement()) return XmlNode();
+    xmlNode* n = node_->children;
+    while (n && n->type != XML_ELEMENT_NODE) n = n->next;
+    return XmlNode(n);
+}
+
+XmlNode XmlNode::NextSiblingElement() const {
+    if (!IsElement()) return XmlNode();
+    xmlNode* n = node_->next;
+    while (n && n->type != XML_ELEMENT_NODE) n = n->next;
+    return XmlNode(n);
 }

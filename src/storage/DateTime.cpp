@@ -61,6 +61,29 @@ void AppendNumber(std::string& out, int value, int width) {
     out += buf;
 }
 
+constexpr std::string_view kInvalidText = "Invalid DateTime";
+
+// Two digits of `value` (0 .. 99) at `at`.
+void WriteTwoDigits(char* at, int value) {
+    at[0] = static_cast<char>('0' + value / 10);
+    at[1] = static_cast<char>('0' + value % 10);
+}
+
+// "yyyy/mm/dd hh:mm" and, with seconds, ":ss"; every field of a valid date
+// fits its width.
+void AppendFields(std::string& out, const DateTime::Fields& f, bool withSeconds) {
+    char text[19] = {'0', '0', '0', '0', '/', '0', '0', '/', '0', '0',
+                     ' ', '0', '0', ':', '0', '0', ':', '0', '0'};
+    WriteTwoDigits(text, f.year / 100);
+    WriteTwoDigits(text + 2, f.year % 100);
+    WriteTwoDigits(text + 5, f.month);
+    WriteTwoDigits(text + 8, f.day);
+    WriteTwoDigits(text + 11, f.hour);
+    WriteTwoDigits(text + 14, f.minute);
+    WriteTwoDigits(text + 17, f.second);
+    out.append(text, withSeconds ? 19 : 16);
+}
+
 }  // namespace
 
 DateTime DateTime::FromFields(int year, int month, int day, int hour, int minute, int second) {
@@ -119,7 +142,7 @@ bool DateTime::ToFields(Fields& out) const {
 std::string DateTime::Format(std::string_view pattern) const {
     if (status_ == Status::Null) return {};
     Fields f;
-    if (!ToFields(f)) return "Invalid DateTime";
+    if (!ToFields(f)) return std::string(kInvalidText);
     std::string out;
     out.reserve(pattern.size() + 8);
     for (std::size_t i = 0; i < pattern.size(); ++i) {
@@ -155,6 +178,26 @@ std::string DateTime::Format(std::string_view pattern) const {
         }
     }
     return out;
+}
+
+void DateTime::AppendMinuteText(std::string& out) const {
+    if (status_ == Status::Null) return;
+    Fields f;
+    if (!ToFields(f)) {
+        out.append(kInvalidText);
+        return;
+    }
+    AppendFields(out, f, false);
+}
+
+void DateTime::AppendSecondText(std::string& out) const {
+    if (status_ == Status::Null) return;
+    Fields f;
+    if (!ToFields(f)) {
+        out.append(kInvalidText);
+        return;
+    }
+    AppendFields(out, f, true);
 }
 
 DateTime DateTime::AddDays(double span) const {

@@ -48,6 +48,10 @@ public:
     // Knows %Y %m %d %H %M %S and %%; other characters are copied. An invalid
     // date gives "Invalid DateTime", a null one an empty text.
     std::string Format(std::string_view pattern) const;
+    // Appends Format(kMinuteFormat) or Format(kSecondFormat) to `out`, written
+    // digit by digit: every item key of every feed takes one.
+    void AppendMinuteText(std::string& out) const;
+    void AppendSecondText(std::string& out) const;
 
     // Plus or minus a span in days; the status is kept.
     DateTime AddDays(double span) const;

@@ -1,18 +1,20 @@
 #include "ItemKeys.h"
 
+// Both keys are made for every item merged, so the date is written straight
+// into the key (the same text as DateTime::Format).
 std::string MakeItemKey(const RssItem& item) {
-    const std::string date = item.date.Format(kMinuteFormat);
     std::string key;
-    key.reserve(item.title.size() + date.size() + 12);
-    key.append("Title=").append(item.title).append(",Date=").append(date);
+    key.reserve(item.title.size() + 32);
+    key.append("Title=").append(item.title).append(",Date=");
+    item.date.AppendMinuteText(key);
     return key;
 }
 
 std::string MakeTitleTimeKey(const RssItem& item) {
-    const std::string date = item.date.Format(kSecondFormat);
     std::string key;
-    key.reserve(item.title.size() + date.size() + 1);
-    key.append(item.title).append("\t").append(date);
+    key.reserve(item.title.size() + 20);
+    key.append(item.title).append("\t");
+    item.date.AppendSecondText(key);
     return key;
 }
 

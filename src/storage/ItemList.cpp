@@ -31,15 +31,26 @@ bool ItemList::AddUnlessPresent(const RssItem& item) {
 }
 
 bool ItemList::AddUnlessPresent(RssItem&& item) {
-    std::string key = MakeItemKey(item);
-    if (keys_.find(key) != keys_.end()) return false;
-    items_.push_back(std::move(item));
-    keys_.emplace(std::move(key), 1);
+    // One look-up decides and inserts; the key is only moved in when new.
+    const auto [slot, inserted] = keys_.try_emplace(MakeItemKey(item), 1);
+    if (!inserted) return false;
+    try {
+        items_.push_back(std::move(item));
+    } catch (...) {
+        keys_.erase(slot);
+        throw;
+    }
     // Appending moves nobody, so the index stays exact: a key already present
     // keeps its earlier position.
     if (titleTimeValid_)
         titleTimeIndex_.try_emplace(MakeTitleTimeKey(items_.back()), GetCount() - 1);
     return true;
+}
+
+void ItemList::ReserveWhenEmpty(std::size_t count) {
+    if (!items_.empty()) return;
+    items_.reserve(count);
+    keys_.reserve(count);
 }
 
 void ItemList::SetAt(int index, const RssItem& item) {
@@ -146,7 +157,7 @@ void ItemList::RebuildTitleTimeIndex() {
     titleTimeValid_ = true;
 }
 
-bool MergeFeedItem(ItemList& list, RssItem item, const std::string& siteName,
+bool MergeFeedItem(ItemList& list, RssItem&& item, const std::string& siteName,
                    const std::string& siteAddress) {
     // Neither the site nor the description is part of the key, so the one
     // look-up in AddUnlessPresent decides whether the item is new.
@@ -158,4 +169,9 @@ bool MergeFeedItem(ItemList& list, RssItem item, const std::string& siteName,
         item.description = std::to_string(std::int64_t{number} + list.GetImageCount());
     }
     return list.AddUnlessPresent(std::move(item));
+}
+
+bool MergeFeedItem(ItemList& list, const RssItem& item, const std::string& siteName,
+                   const std::string& siteAddress) {
+    return MergeFeedItem(list, RssItem(item), siteName, siteAddress);
 }

@@ -29,6 +29,10 @@ public:
     // Appends a copy unless Contains; true when it was appended.
     bool AddUnlessPresent(const RssItem& item);
     bool AddUnlessPresent(RssItem&& item);
+    // Makes room for `count` items when the list is empty, so that a feed's
+    // items go in without the list growing again and again; otherwise
+    // nothing (the list grows as usual).
+    void ReserveWhenEmpty(std::size_t count);
     // Out-of-range indexes do nothing.
     void SetAt(int index, const RssItem& item);
     void RemoveAt(int index);
@@ -88,5 +92,7 @@ private:
 // address, a positive number in its description is moved past the images the
 // list already holds (sponsor feeds number their images from 1 per feed), and
 // it is appended. True when the item was appended.
-bool MergeFeedItem(ItemList& list, RssItem item, const std::string& siteName,
+bool MergeFeedItem(ItemList& list, RssItem&& item, const std::string& siteName,
+                   const std::string& siteAddress);
+bool MergeFeedItem(ItemList& list, const RssItem& item, const std::string& siteName,
                    const std::string& siteAddress);

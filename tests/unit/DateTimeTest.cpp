@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "storage/Clock.h"
 
 namespace {
@@ -28,6 +30,13 @@ TEST(DateTime, FormatsValidInvalidAndNull) {
     for (const Case& c : cases) {
         EXPECT_EQ(c.date.Format(kMinuteFormat), c.minute) << c.second;
         EXPECT_EQ(c.date.Format(kSecondFormat), c.second) << c.second;
+        // The item keys append the same texts to what they hold.
+        std::string minute = "key,";
+        std::string second = "key,";
+        c.date.AppendMinuteText(minute);
+        c.date.AppendSecondText(second);
+        EXPECT_EQ(minute, std::string("key,") + c.minute) << c.second;
+        EXPECT_EQ(second, std::string("key,") + c.second) << c.second;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "ScopedTimeZone.h"
@@ -221,6 +222,150 @@ TEST_F(FeedDateTest, SurvivesHugeAndAbsurdTexts) {
         {std::string("2006-01-10\0T12:00", 17), kInvalid},
     };
     CheckFeedDates(std::begin(cases), std::end(cases));
+}
+
+// The readers take a shortcut for the shapes nearly every feed writes. Over
+// many generated texts of those shapes, with fields in and out of range, and
+// of shapes just beside them, each reader must give exactly what its full
+// reading gives, in zones with and without daylight saving.
+class DateTextGenerator {
+public:
+    explicit DateTextGenerator(std::uint32_t seed) : state_(seed) {}
+
+    std::string Next() { return Pick(2) == 0 ? Rfc822() : W3c(); }
+
+private:
+    std::uint32_t Pick(std::uint32_t n) {
+        state_ = state_ * 1664525u + 1013904223u;
+        return (state_ >> 8) % n;
+    }
+    template <std::size_t N>
+    const char* Pick(const char* const (&choices)[N]) {
+        return choices[Pick(static_cast<std::uint32_t>(N))];
+    }
+    // Mostly in range, sometimes just outside it.
+    int Field(int low, int high, int wrongLow, int wrongHigh) {
+        if (Pick(8) != 0)
+            return low + static_cast<int>(Pick(static_cast<std::uint32_t>(high - low + 1)));
+        return Pick(2) == 0 ? wrongLow : wrongHigh;
+    }
+    static std::string Digits(int value, int width) {
+        const std::string text = std::to_string(value);
+        const auto size = static_cast<int>(text.size());
+        return size < width ? std::string(static_cast<std::size_t>(width - size), '0') + text
+                            : text;
+    }
+    std::string Year() {
+        static constexpr int kYears[] = {99,   100,  1899, 1900, 1969, 1970,
+                                         2006, 2026, 2038, 2106, 9999, 10000};
+        return Digits(Pick(3) == 0 ? kYears[Pick(12)] : 1990 + static_cast<int>(Pick(50)), 4);
+    }
+    std::string Clock() {
+        const int hour = Field(0, 23, 24, 99);
+        const int minute = Field(0, 59, 60, 99);
+        std::string clock = Digits(hour, 2) + ":" + Digits(minute, 2);
+        if (Pick(4) != 0) clock += ":" + Digits(Field(0, 59, 60, 61), 2);
+        if (Pick(20) == 0) clock = Pick({"9:05", "12:3", "12:34:5", "123:45", "12:34Z"});
+        return clock;
+    }
+    std::string Offset(bool colon) {
+        const int hours = Field(0, 14, 24, 23);
+        const int minutes = Pick(3) == 0 ? Field(0, 59, 60, 99) : 0;
+        return std::string(Pick(2) == 0 ? "+" : "-") + Digits(hours, 2) + (colon ? ":" : "") +
+               Digits(minutes, 2);
+    }
+    std::string Rfc822() {
+        std::string text = Pick({"Tue, ", "Tue,", "", "Tuesday, ", ", ", "Tue "});
+        const int day = Field(1, 31, 0, 32);
+        text += Pick(4) == 0 ? std::to_string(day) : Digits(day, 2);
+        text += Pick(30) == 0 ? "  " : " ";
+        text += Pick({"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov",
+                      "Dec", "JAN", "jan", "January"});
+        text += " " + Year();
+        if (Pick(12) == 0) return text;
+        text += (Pick(30) == 0 ? "," : " ") + Clock();
+        switch (Pick(6)) {
+            case 0:
+                return text;
+            case 1:
+                return text + " " + Offset(false);
+            case 2:
+                return text + " " + Offset(true);
+            default:
+                return text + " " +
+                       Pick({"GMT", "UT",  "UTC",       "Z",           "EST", "EDT", "CST", "CDT",
+                             "MST", "MDT", "PST",       "PDT",         "JST", "gmt", "Jst", "CET",
+                             "XYZ", "",    "GMT (UTC)", "+0900 (JST)", "+9",  "+"});
+        }
+    }
+    std::string W3c() {
+        const int month = Field(1, 12, 0, 13);
+        const int day = Field(1, 31, 0, 32);
+        std::string text = Year() + "-" + Digits(month, 2) + "-" + Digits(day, 2);
+        if (Pick(20) == 0) text = Year() + "-" + std::to_string(month) + "-" + std::to_string(day);
+        if (Pick(8) == 0) return text;
+        text += Pick({"T", "T", "T", " ", "t", ","});
+        text += Clock();
+        if (Pick(4) == 0) text += Pick({".5", ".789", ".123456789", ".", ".5Z", ".x"});
+        switch (Pick(7)) {
+            case 0:
+                return text;
+            case 1:
+                return text + "Z";
+            case 2:
+                return text + Offset(true);
+            case 3:
+                return text + Offset(false);
+            case 4:
+                return text + Offset(false).substr(0, 3);
+            case 5:
+                return text + Pick({"z", "+", "+9", "+9:00", "+09:0", "+09:00:30", "Z+09:00",
+                                    " GMT", " Dec", "+JST"});
+            default:
+                return text + Offset(true) + Pick({"", " 13:00", " 13:00+09:00"});
+        }
+    }
+
+    std::uint32_t state_;
+};
+
+// Which reader ParseFeedDate picks: RFC 822 when a month abbreviation occurs.
+bool HasMonthName(const std::string& text) {
+    for (const char* month :
+         {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"}) {
+        if (text.find(month) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// Equal status and, when valid, the very same value.
+::testing::AssertionResult SameDate(const DateTime& got, const DateTime& want) {
+    if (got.status() == want.status() && (!got.IsValid() || got.days() == want.days()))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << got.Format(kSecondFormat) << " instead of " << want.Format(kSecondFormat);
+}
+
+TEST_F(FeedDateTest, ShortcutsReadTheCommonShapesAsTheFullReadersDo) {
+    for (const char* tz : {kJapan, "UTC0", "EST5EDT,M3.2.0,M11.1.0", "NPT-5:45"}) {
+        SetZone(tz);
+        DateTextGenerator texts(2024);
+        int valid = 0;
+        constexpr int kTexts = 20000;
+        for (int i = 0; i < kTexts; ++i) {
+            const std::string text = texts.Next();
+            const DateTime rfc = ReadRfc822DateInFull(text);
+            const DateTime w3c = ReadW3cDateInFull(text);
+            ASSERT_TRUE(SameDate(ParseRfc822Date(text), rfc)) << '"' << text << "\" TZ: " << tz;
+            ASSERT_TRUE(SameDate(ParseW3cDate(text), w3c)) << '"' << text << "\" TZ: " << tz;
+            const DateTime feed = ParseFeedDate(text);
+            ASSERT_TRUE(SameDate(feed, HasMonthName(text) ? rfc : w3c))
+                << '"' << text << "\" TZ: " << tz;
+            valid += feed.IsValid();
+        }
+        // A good share of the texts are dates, not only rejects.
+        EXPECT_GT(valid, kTexts / 4) << tz;
+    }
 }
 
 TEST_F(FeedDateTest, TimeTextAcceptsOnlyItsForms) {

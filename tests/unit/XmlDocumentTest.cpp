@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "TestFolder.h"
 #include "storage/TextCodec.h"
 
@@ -94,6 +97,157 @@ TEST_F(XmlDocumentTest, DeepNestingIsRejectedWithoutCrashing) {
     for (int i = 0; i < 10000; ++i) deep += "<a>";
     for (int i = 0; i < 10000; ++i) deep += "</a>";
     EXPECT_FALSE(doc.Load(deep));
+}
+
+// The walk and the text views the feed readers use must see what the
+// building blocks above see: the same elements in the same order, the same
+// names, the same text.
+void CollectByChildNodes(const XmlNode& node, std::vector<std::string>& names) {
+    if (!node.IsElement()) return;
+    names.push_back(node.Name());
+    for (const XmlNode& child : node.ChildNodes()) CollectByChildNodes(child, names);
+}
+
+TEST_F(XmlDocumentTest, ElementWalkNamesAndTextViewsAgreeWithTheNodes) {
+    ASSERT_TRUE(doc.Load(R"(<?xml version="1.0"?>
+<!DOCTYPE r [<!ENTITY e "entity">]>
+<r xmlns:dc="http://purl.org/dc/elements/1.1/" xmlns="http://default.example/">
+  <item><title>A <![CDATA[<b>bold</b>]]> &amp; &e; <i>nested</i>tail</title><dc:date>2006</dc:date>
+    <!-- comment --><?pi data?><u:x>undeclared prefix</u:x><empty/><blank>  </blank>
+    <deep><deeper><deepest>x&#x3042;y</deepest></deeper></deep></item>
+  <ITEM><Title>あいう<![CDATA[えお]]>か</Title></ITEM>
+  <dc:Date>   2006-01-10   </dc:Date>
+</r>)"));
+    const XmlNode root = doc.DocumentElement();
+
+    std::vector<std::string> want;
+    CollectByChildNodes(root, want);
+    std::vector<std::string> got;
+    std::string scratch = "left over";
+    for (XmlNode e = root; !e.IsNull(); e = e.NextElement(root)) {
+        got.push_back(e.Name());
+        const XmlName name = e.NameParts();
+        const std::string joined = name.prefix.empty()
+                                       ? std::string(name.local)
+                                       : std::string(name.prefix) + ":" + std::string(name.local);
+        EXPECT_EQ(joined, e.Name());
+        EXPECT_TRUE(name.Is(e.Name()));
+        for (const std::size_t cap :
+             {XmlNode::kMaxTextBytes, std::size_t{0}, std::size_t{1}, std::size_t{2},
+              std::size_t{3}, std::size_t{4}, std::size_t{5}, std::size_t{7}, std::size_t{12}}) {
+            EXPECT_EQ(e.TextView(scratch, cap), e.Text(cap)) << e.Name() << " cap " << cap;
+        }
+    }
+    EXPECT_EQ(got, want);
+
+    // Passing over an element's descendants goes on with its next sibling, or
+    // with the next sibling of an ancestor.
+    got.clear();
+    for (XmlNode e = root; !e.IsNull();
+         e = e.NextElement(root, e.Name() != "deep" && e.Name() != "ITEM")) {
+        got.push_back(e.Name());
+    }
+    EXPECT_EQ(got, (std::vector<std::string>{"r", "item", "title", "i", "dc:date", "u:x", "empty",
+                                             "blank", "deep", "ITEM", "dc:Date"}));
+    EXPECT_TRUE(root.NextElement(root, false).IsNull());
+
+    // Children without the text between them.
+    got.clear();
+    for (XmlNode e = root.FirstChildElement(); !e.IsNull(); e = e.NextSiblingElement())
+        got.push_back(e.Name());
+    EXPECT_EQ(got, (std::vector<std::string>{"item", "ITEM", "dc:Date"}));
+
+    const XmlNode date = root.FirstChildElement().FirstChildElement().NextSiblingElement();
+    EXPECT_EQ(date.NameParts().prefix, "dc");
+    EXPECT_EQ(date.NameParts().local, "date");
+    EXPECT_TRUE(date.NameParts().IsNoCase("DC:Date"));
+    EXPECT_FALSE(date.NameParts().Is("dc:Date"));
+    EXPECT_FALSE(date.NameParts().IsNoCase("date"));
+    EXPECT_FALSE(date.NameParts().IsNoCase("dc:dat"));
+    EXPECT_EQ(date.NameParts().size(), 7u);
+    const XmlNode undeclared = date.NextSiblingElement();
+    EXPECT_EQ(undeclared.NameParts().prefix, "");
+    EXPECT_EQ(undeclared.NameParts().local, "u:x");
+    EXPECT_TRUE(undeclared.NameParts().Is("u:x"));
+
+    // One name, one id within a document; other names, other ids.
+    const XmlNode item = root.FirstChildElement();
+    const XmlNode upperItem = item.NextSiblingElement();
+    const XmlNode dcDate = upperItem.NextSiblingElement();
+    EXPECT_EQ(item.NameId(), doc.ElementsByTagName("item")[0].NameId());
+    EXPECT_FALSE(item.NameId() == upperItem.NameId());
+    EXPECT_FALSE(date.NameId() == dcDate.NameId());  // "dc:date" and "dc:Date"
+    EXPECT_EQ(date.NameId().prefix, dcDate.NameId().prefix);
+}
+
+// A reader that only reads the text inside "keep" elements (any case) of
+// documents whose root is "lean".
+class KeepElementsRule : public XmlTextNeeds {
+public:
+    bool AppliesTo(const XmlName& root) const override { return root.Is("lean"); }
+    bool KeepsTextIn(const XmlName& element) const override { return element.IsNoCase("keep"); }
+};
+
+std::vector<std::string> TextsOfKeepElements(const XmlDocument& document) {
+    std::vector<std::string> texts;
+    const XmlNode root = document.DocumentElement();
+    for (XmlNode e = root; !e.IsNull(); e = e.NextElement(root)) {
+        if (e.NameParts().IsNoCase("keep")) texts.push_back(e.Text());
+    }
+    return texts;
+}
+
+TEST_F(XmlDocumentTest, TextNeedsLeaveOutOnlyTheTextNobodyReads) {
+    const std::string body = R"(>
+  outside <![CDATA[cdata outside]]> &e;
+  <a> blanks and <b>words</b> outside </a>
+  <KEEP> inside <![CDATA[<cdata>]]> &e; <a>nested <b>deeper</b></a> &amp; &#x3042; <!-- c -->tail
+    <keep>inner keep</keep> after inner </KEEP>
+  <x xmlns:p="http://p.example/"><p:keep>prefixed is another name</p:keep><keep>
+  </keep></x>
+)";
+    const std::string lean = "<!DOCTYPE lean [<!ENTITY e \"entity\">]><lean" + body + "</lean>";
+    const std::string other = "<!DOCTYPE other [<!ENTITY e \"entity\">]><other" + body + "</other>";
+    KeepElementsRule rule;
+
+    XmlDocument full;
+    ASSERT_TRUE(full.Load(lean));
+    doc.SetTextNeeds(&rule);
+    ASSERT_TRUE(doc.Load(lean));
+    // What is read is the same; what is not is gone.
+    EXPECT_EQ(TextsOfKeepElements(doc), TextsOfKeepElements(full));
+    EXPECT_EQ(TextsOfKeepElements(doc).size(), 3u);
+    std::vector<std::string> elements;
+    std::vector<std::string> fullElements;
+    for (XmlNode e = doc.DocumentElement(); !e.IsNull(); e = e.NextElement(doc.DocumentElement()))
+        elements.push_back(e.Name());
+    for (XmlNode e = full.DocumentElement(); !e.IsNull();
+         e = e.NextElement(full.DocumentElement())) {
+        fullElements.push_back(e.Name());
+    }
+    EXPECT_EQ(elements, fullElements);
+    const std::string kept = doc.DocumentElement().Text();
+    EXPECT_EQ(kept.find("outside"), std::string::npos) << kept;
+    EXPECT_EQ(kept.find("prefixed"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("after inner"), std::string::npos) << kept;
+
+    // Other roots keep all their text.
+    XmlDocument fullOther;
+    ASSERT_TRUE(fullOther.Load(other));
+    ASSERT_TRUE(doc.Load(other));
+    EXPECT_EQ(doc.DocumentElement().Text(), fullOther.DocumentElement().Text());
+    EXPECT_NE(doc.DocumentElement().Text().find("outside"), std::string::npos);
+
+    // An entity used again and again outside the kept elements is handled as
+    // without the rule: the same document loads, or fails, either way.
+    std::string many = "<!DOCTYPE lean [<!ENTITY e \"" + std::string(1000, 'x') + "\">]><lean>";
+    for (int i = 0; i < 20000; ++i) many += "&e;";
+    many += "<keep>k&e;</keep></lean>";
+    const bool loads = full.Load(many);
+    EXPECT_EQ(doc.Load(many), loads);
+    if (loads) {
+        EXPECT_EQ(TextsOfKeepElements(doc), TextsOfKeepElements(full));
+    }
 }
 
 TEST_F(XmlDocumentTest, DecodesJapaneseEncodings) {

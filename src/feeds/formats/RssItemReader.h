@@ -18,4 +18,10 @@ class RssItemReader {
 public:
     // The document's items, and its images when asked, each in document order.
     static FeedContent Read(const XmlDocument& document, bool withImages);
+
+    // The text the RSS formats read, for documents whose root is "rss" or
+    // "rdf:RDF" in any case (no other format accepts those): the text inside
+    // the item and image field elements above. Nothing else of such a
+    // document is read but its root's attributes.
+    static const XmlTextNeeds& TextNeeds();
 };
