@@ -6,20 +6,28 @@ it is met.
 Usage: benchmark_report.py BUILD_FOLDER
 
   - Google Benchmark executables: BUILD/benchmarks, BUILD/gui_benchmarks
-    (offscreen);
+    (offscreen); among them the in-process parsing rows: three documents
+    against a bare libxml2 DOM parse of the same bytes, and libmrss on the
+    typical one;
   - whole processes, median of several runs: BUILD/parse_feed_once on the
     5,000-item document against Python's feedparser and against a bare
     libxml2 parse;
   - the real program BUILD/rssscroda in a temporary program folder, its
     favourites served by BUILD/demo_feed_server on 127.0.0.1: resident
     memory with 10,000 headlines and CPU share while animating at 60 frames
-    per second.
+    per second;
+  - the real program at rest: default settings, one feed with one headline,
+    on a virtual X display (Xvfb, the xcb platform, so that the copy to the
+    X server is counted): CPU share and wake-ups per second over
+    BENCH_IDLE_SECONDS (default 60). BENCH_REFERENCE=FOLDER names another
+    build (say, of an earlier commit) measured beside it in the same run.
 
 Everything runs in a temporary folder with HOME and XDG_* pointing into it
 and the proxy variables cleared, so no user file and no outside host is
 touched. BENCH_RUNS sets the number of timed runs per process (default 7).
 """
 
+import glob
 import json
 import os
 import re
@@ -34,6 +42,7 @@ import time
 PYTHON = "/usr/bin/python3"  # the interpreter python3-feedparser belongs to
 PEER = 'import feedparser,sys; feedparser.parse(open(sys.argv[1],"rb").read())'
 RUNS = int(os.environ.get("BENCH_RUNS", "7"))
+IDLE_SECONDS = float(os.environ.get("BENCH_IDLE_SECONDS", "60"))
 TICKER_FEEDS, TICKER_ITEMS = 100, 100  # 10,000 headlines
 CPU_SECONDS = 10.0
 PROXY_VARIABLES = ("http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY",
@@ -294,6 +303,177 @@ def measure_ticker(build, env, work):
     return result, None
 
 
+def start_virtual_display():
+    """(Xvfb process, display name) on a free display number, or (None, None)."""
+    if not shutil.which("Xvfb"):
+        return None, None
+    read_end, write_end = os.pipe()
+    display = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                                "1280x800x24", "-nolisten", "tcp"], pass_fds=(write_end,),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end, "rb") as f:
+        number = f.readline().strip()  # written once the server listens
+    if not number:
+        stop_process(display)
+        return None, None
+    return display, ":" + number.decode()
+
+
+def context_switches(pid):
+    """Voluntary and involuntary context switches of all threads: each time a
+    thread of the process went to sleep or was taken off the CPU."""
+    total = 0
+    for status in glob.glob(f"/proc/{pid}/task/*/status"):
+        try:
+            with open(status) as f:
+                for line in f:
+                    if line.startswith(("voluntary_ctxt_switches:",
+                                        "nonvoluntary_ctxt_switches:")):
+                        total += int(line.split()[1])
+        except OSError:
+            pass  # a thread that just ended
+    return total
+
+
+def measure_idle_ticker(build, reference, env, work):
+    """CPU share and wake-ups of the program at rest, and of the reference
+    build when one is given, both running over the same window of time."""
+    needed = ("rssscroda", "demo_feed_server", "write_bench_feeds",
+              "DuvovazOViv.ode", "RssfontCMini.abf")
+    if not all(os.path.exists(os.path.join(build, n)) for n in needed):
+        return None, "program not built (configure with the GUI)"
+    builds = {"program": build}
+    if reference:
+        if not all(os.path.exists(os.path.join(reference, n)) for n in needed[:1] + needed[3:]):
+            return None, f"no program built in BENCH_REFERENCE={reference}"
+        builds["reference"] = reference
+    started = []
+    try:
+        # One feed of one headline, served on 127.0.0.1; the server is also
+        # the proxy, so the sponsor list request stays on this machine.
+        first = os.path.join(work, "idle-program")
+        os.makedirs(os.path.join(first, "feeds"))
+        log_path = os.path.join(work, "idle-server.log")
+        with open(log_path, "w") as log:
+            started.append(subprocess.Popen(
+                [os.path.join(build, "demo_feed_server"), "0", os.path.join(first, "feeds")],
+                env=env, stdout=log, stderr=subprocess.STDOUT))
+
+        def server_log():
+            with open(log_path) as f:
+                return f.read()
+        if not wait_until(lambda: server_log().startswith("http://"), 10):
+            return None, "demo_feed_server did not start"
+        base = server_log().split()[0]
+        subprocess.run([os.path.join(build, "write_bench_feeds"), "favourites", first, base,
+                        "1", "1"], check=True, capture_output=True)
+        programs = {}
+        for name, folder_build in builds.items():
+            folder = os.path.join(work, "idle-" + name)
+            os.makedirs(folder, exist_ok=True)
+            if folder != first:
+                shutil.copy2(os.path.join(first, "subscription.rsssite"), folder)
+            display, display_name = start_virtual_display()
+            if not display:
+                return None, "no virtual X display (Xvfb, make setup)"
+            started.append(display)
+            # A home of its own: the single-instance lock lives there.
+            program_env = private_environment(os.path.join(folder, "home"))
+            program_env.update(DISPLAY=display_name, QT_QPA_PLATFORM="xcb", http_proxy=base)
+            programs[name] = start_program(folder_build, folder, program_env)
+            started.append(programs[name])
+        fetched = re.compile(r"^GET /feed\d+\.\w+ 200$", re.M)
+        if not wait_until(lambda: len(fetched.findall(server_log())) >= len(programs), 60):
+            return None, "the start-up pass did not fetch the feed"
+        time.sleep(5)  # the first headline is on its way
+        if any(p.poll() is not None for p in programs.values()):
+            return None, "rssscroda ended by itself"
+
+        ticks = os.sysconf("SC_CLK_TCK")
+        before = {n: (cpu_ticks(p.pid), context_switches(p.pid)) for n, p in programs.items()}
+        start = time.monotonic()
+        time.sleep(IDLE_SECONDS)
+        after = {n: (cpu_ticks(p.pid), context_switches(p.pid)) for n, p in programs.items()}
+        elapsed = time.monotonic() - start
+        if any(p.poll() is not None for p in programs.values()):
+            return None, "rssscroda ended while measured"
+        result = {"seconds": elapsed}
+        for name in programs:
+            result[name] = {
+                "cpu_percent": 100.0 * (after[name][0] - before[name][0]) / ticks / elapsed,
+                "wakeups": (after[name][1] - before[name][1]) / elapsed,
+            }
+        return result, None
+    finally:
+        for process in reversed(started):
+            stop_process(process)
+
+
+# --- in-process parsing ---------------------------------------------------------------
+
+# BM_ParseFeed/<doc> (LoadAndDetectBytes and MergeLoadedDocument into an
+# empty list, the list freed) against BM_BareDom/<doc> (xmlReadMemory and
+# xmlFreeDoc of the same bytes), and libmrss on the typical feed.
+PARSE_DOCUMENTS = (
+    ("rss20_5000", "RSS 2.0, 5,000 items"),
+    ("rss10_5000", "RSS 1.0 + dc:date, 5,000 items"),
+    ("rss20_200", "RSS 2.0, 200 items (typical)"),
+)
+PARSE_PEER_DOCUMENT = "rss20_200"
+
+
+def cpu_milliseconds(entry):
+    """CPU time per iteration: one thread parsing, so other load on the
+    machine does not count."""
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[entry.get("time_unit", "ns")]
+    return entry["cpu_time"] * scale
+
+
+def size_text(megabytes):
+    return f"{megabytes:.2f} MB" if megabytes >= 1 else f"{megabytes * 1e3:.0f} KB"
+
+
+def library_version(package):
+    probe = subprocess.run(["pkg-config", "--modversion", package], capture_output=True, text=True)
+    return probe.stdout.strip() if probe.returncode == 0 else ""
+
+
+def add_parse_rows(table, core):
+    table.section("Feed parsing in process, median CPU time per parse "
+                  "(bytes in memory to items in a list)")
+    for name, label in PARSE_DOCUMENTS:
+        ours_entry = pick(core, "BM_ParseFeed/" + name)
+        bare_entry = pick(core, "BM_BareDom/" + name)
+        if not ours_entry or not bare_entry:
+            table.missing(f"  {label} vs bare libxml2 DOM", "not in the benchmark run")
+            continue
+        if ours_entry.get("error_occurred") or bare_entry.get("error_occurred"):
+            table.missing(f"  {label} vs bare libxml2 DOM",
+                          ours_entry.get("error_message") or bare_entry.get("error_message"))
+            continue
+        ours, bare = cpu_milliseconds(ours_entry), cpu_milliseconds(bare_entry)
+        size = size_text(ours_entry.get("MB", 0))
+        figure = ms(ours) if ours >= 1 else us(ours)
+        reference = ms(bare) if bare >= 1 else us(bare)
+        table.add(f"  {label}, {size}, vs bare libxml2 DOM", figure, reference,
+                  f"{ours / bare:.2f}×", "≤ 1.3×", ours / bare <= 1.3)
+
+    peer_label = "  " + dict(PARSE_DOCUMENTS)[PARSE_PEER_DOCUMENT].split(" (")[0]
+    version = library_version("mrss")
+    peer_label += " vs libmrss" + (" " + version if version else "")
+    ours_entry = pick(core, "BM_ParseFeed/" + PARSE_PEER_DOCUMENT)
+    peer_entry = pick(core, "BM_LibmrssParse/" + PARSE_PEER_DOCUMENT)
+    if not peer_entry:
+        table.missing(peer_label, "libmrss not linked (make setup, then configure again)")
+    elif peer_entry.get("error_occurred"):
+        table.missing(peer_label, "libmrss: " + peer_entry.get("error_message", "failed"))
+    elif ours_entry and not ours_entry.get("error_occurred"):
+        ours, peer = cpu_milliseconds(ours_entry), cpu_milliseconds(peer_entry)
+        table.add(peer_label + " (every item read)", us(ours), us(peer),
+                  f"{peer / ours:.2f}× faster", "≥ 2× faster", peer / ours >= 2)
+
+
 # --- the table ----------------------------------------------------------------------
 
 class Table:
@@ -351,6 +531,11 @@ def main():
         parsing, parsing_error = measure_parsing(build, env, work)
         note("The running ticker: 10,000 headlines, 60 frames per second (about 30 s) ...")
         ticker, ticker_error = measure_ticker(build, env, work)
+        reference = os.environ.get("BENCH_REFERENCE")
+        note(f"The ticker at rest on a virtual X display ({IDLE_SECONDS:.0f} s"
+             f"{', beside BENCH_REFERENCE' if reference else ''}) ...")
+        idle, idle_error = measure_idle_ticker(build, reference and os.path.abspath(reference),
+                                               env, work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
@@ -375,6 +560,7 @@ def main():
         bare = milliseconds(pick(core, "BM_BareLibxml2Parse"))
         table.add("  in process: FetchFeed vs bare libxml2 parse", ms(ours), ms(bare),
                   f"{ours / bare:.2f}×")
+    add_parse_rows(table, core)
 
     table.section("Update pass, 200 feeds (30–100 items, UTF-8/Shift_JIS/EUC-JP) on 127.0.0.1")
     startup_entry = pick(core, "BM_UpdatePass_StartUp")
@@ -393,6 +579,25 @@ def main():
     else:
         table.missing("  update passes", "benchmarks not built")
 
+    table.section("Start-up pass over a slow network: 50 feeds on 10 hosts, 200 ms a request, "
+                  "+ 1 that never answers (low-speed time-out lowered to 3 s)")
+    alone = pick(core, "BM_SlowNetworkStartUpPass/OneAtATime")
+    overlapped = pick(core, "BM_SlowNetworkStartUpPass/Concurrent")
+    if alone and overlapped:
+        sequential, concurrent = milliseconds(alone), milliseconds(overlapped)
+        # One transfer at a time, the slowest site's time is its own.
+        slowest = alone["slowest_feed_ms"]
+        table.add("  first headline (end of pass): 8 transfers, 2 per host vs one at a time",
+                  ms(concurrent), ms(sequential), f"{sequential / concurrent:.1f}× sooner",
+                  f"≤ slowest feed + 1 s ({slowest / 1000 + 1:.1f} s)",
+                  concurrent <= slowest + 1000)
+        table.add("  slowest single feed (the silent one: HEAD and GET time out)", ms(slowest))
+        table.add("  requests per feed: concurrent, one at a time (HEAD + GET)",
+                  f"{overlapped['requests_per_feed']:.2f}", f"{alone['requests_per_feed']:.2f}",
+                  "—", "2", overlapped["requests_per_feed"] == 2)
+    else:
+        table.missing("  slow-network passes", "benchmarks not built")
+
     table.section("The running program (rssscroda, offscreen), scroll speed 60")
     if ticker:
         table.add(f"  start-up pass, {TICKER_FEEDS} feeds from program start",
@@ -410,6 +615,28 @@ def main():
     else:
         table.missing("  resident memory and CPU share", ticker_error)
 
+    table.section("The program at rest (Xvfb, xcb): default settings, one feed with one "
+                  "headline fading in and out")
+    if idle:
+        ours, ref = idle["program"], idle.get("reference")
+        seconds = f"{idle['seconds']:.0f} s"
+
+        def versus(key, shown):
+            if not ref:
+                return "—", "—"
+            theirs = ref[key]
+            return shown.format(theirs), (f"{ours[key] / theirs:.2f}×" if theirs else "—")
+        reference_cpu, cpu_ratio = versus("cpu_percent", "{:.2f} %")
+        table.add(f"  CPU over {seconds}" + (" vs BENCH_REFERENCE" if ref else ""),
+                  f"{ours['cpu_percent']:.2f} % of a core", reference_cpu, cpu_ratio,
+                  "≤ 0.3 %", ours["cpu_percent"] <= 0.3)
+        reference_wakeups, wakeup_ratio = versus("wakeups", "{:.1f} /s")
+        table.add(f"  wake-ups (context switches, all threads) over {seconds}",
+                  f"{ours['wakeups']:.1f} /s", reference_wakeups, wakeup_ratio, "≤ 10 /s",
+                  ours["wakeups"] <= 10)
+    else:
+        table.missing("  CPU and wake-ups at rest", idle_error)
+
     table.section("Headline list and scroller")
     if pick(core, "BM_MergeIntoFullList/50000") and pick(core, "BM_MergeIntoFullList/100000"):
         small = milliseconds(pick(core, "BM_MergeIntoFullList/50000"))
@@ -423,6 +650,11 @@ def main():
         fresh = milliseconds(pick(core, "BM_ScrollerFrame_RenderedAfresh"))
         table.add("  frame from kept masks vs rendered afresh", us(kept), us(fresh),
                   f"{kept / fresh:.3f}", "< 1", kept < fresh)
+    if pick(core, "BM_ScrollerFrame_KeptMasksAt2x") and pick(core, "BM_ScrollerFrame_KeptMasks"):
+        dense = milliseconds(pick(core, "BM_ScrollerFrame_KeptMasksAt2x"))
+        kept = milliseconds(pick(core, "BM_ScrollerFrame_KeptMasks"))
+        table.add("  frame from kept masks at 2 device pixels per pixel vs 1", us(dense), us(kept),
+                  f"{dense / kept:.2f}×", "—")
     if pick(gui, "BM_RealFontFrame_KeptMasks") and pick(gui, "BM_RealFontFrame_RenderedAfresh"):
         kept = milliseconds(pick(gui, "BM_RealFontFrame_KeptMasks"))
         fresh = milliseconds(pick(gui, "BM_RealFontFrame_RenderedAfresh"))

@@ -4,17 +4,13 @@
 
 #include <algorithm>
 #include <charconv>
-#include <memory>
 #include <mutex>
 
+#include "CurlMulti.h"
 #include "storage/AsciiText.h"
 #include "storage/WebAddress.h"
 
 namespace {
-
-struct MultiCleanup {
-    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
-};
 
 constexpr std::string_view kBlanks = " \t\r\n";
 
@@ -96,6 +92,12 @@ CurlEasy::CurlEasy(const HttpOptions& options, std::string_view agent)
     set(CURLOPT_XFERINFODATA, static_cast<void*>(this));
     set(CURLOPT_NOPROGRESS, 0L);
     set(CURLOPT_ERRORBUFFER, errorBuffer_);
+    set(CURLOPT_PRIVATE, static_cast<void*>(this));  // CurlMulti finds the request by it
+    // A connection of its own, closed at the end, also beside other requests
+    // in one CurlMulti: a connection kept for the next request meets servers
+    // that hold back their second write (Nagle) until our delayed ACK, up to
+    // 40 ms a request.
+    set(CURLOPT_FORBID_REUSE, 1L);
     configured_ = ok;
 }
 
@@ -106,6 +108,15 @@ CurlEasy::~CurlEasy() {
 CurlEasy::Outcome CurlEasy::Perform(const std::string& url, Method method,
                                     std::uint64_t maxBodyBytes, HeadersHandler onHeaders,
                                     BodySink onBody) {
+    if (const auto refused =
+            Begin(url, method, maxBodyBytes, std::move(onHeaders), std::move(onBody)))
+        return *refused;
+    return Finish(RunTransfer());
+}
+
+std::optional<CurlEasy::Outcome> CurlEasy::Begin(const std::string& url, Method method,
+                                                 std::uint64_t maxBodyBytes,
+                                                 HeadersHandler onHeaders, BodySink onBody) {
     if (!configured_ || used_) return Fail(TransferError::Kind::Network, "no transfer handle");
     if (!IsAllowedUrl(url))
         return Fail(TransferError::Kind::BadAddress, "not an http or https address");
@@ -122,8 +133,10 @@ CurlEasy::Outcome CurlEasy::Perform(const std::string& url, Method method,
     const CURLcode verb = method == Method::Head ? curl_easy_setopt(curl, CURLOPT_NOBODY, 1L)
                                                  : curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     if (verb != CURLE_OK) return Fail(TransferError::Kind::Network, curl_easy_strerror(verb));
+    return std::nullopt;
+}
 
-    const int result = RunTransfer();
+CurlEasy::Outcome CurlEasy::Finish(int result) {
     if (result == CURLE_OK) {
         return finalHeaders_ ? Outcome::Complete
                              : Fail(TransferError::Kind::Network, "no response arrived");
@@ -145,29 +158,23 @@ CurlEasy::Outcome CurlEasy::Fail(TransferError::Kind kind, std::string_view text
 // Drives the transfer through a multi handle so that the stop flag is looked
 // at every kStopCheckInterval even while nothing arrives.
 int CurlEasy::RunTransfer() {
-    std::unique_ptr<CURLM, MultiCleanup> multi(curl_multi_init());
-    if (!multi || curl_multi_add_handle(multi.get(), easy_) != CURLM_OK) return CURLE_FAILED_INIT;
-    const int waitMs = static_cast<int>(HttpLimits::kStopCheckInterval.count());
-    CURLcode result = CURLE_FAILED_INIT;
+    CurlMulti multi;
+    if (!multi.Add(*this)) return CURLE_FAILED_INIT;
+    int result = CURLE_FAILED_INIT;
+    bool done = false;
     for (;;) {
-        int running = 0;
-        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) break;
-        bool done = false;
-        int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
-            if (message->msg == CURLMSG_DONE && message->easy_handle == easy_) {
-                result = message->data.result;
-                done = true;
-            }
-        }
-        if (done || running == 0) break;
+        const int running = multi.Perform([&](CurlEasy&, int code) {
+            result = code;
+            done = true;
+        });
+        if (done || running <= 0) break;
         if (StopRequested()) {
             result = CURLE_ABORTED_BY_CALLBACK;
             break;
         }
-        if (curl_multi_poll(multi.get(), nullptr, 0, waitMs, nullptr) != CURLM_OK) break;
+        if (!multi.Poll(HttpLimits::kStopCheckInterval)) break;
     }
-    curl_multi_remove_handle(multi.get(), easy_);
+    multi.Remove(*this);
     return result;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// One HTTP request through libcurl; the only place that talks to libcurl.
-// Every request made here keeps these promises:
+// One HTTP request through libcurl; with CurlMulti, which runs several of
+// them at once, the only place that talks to libcurl. Every request made here
+// keeps these promises, also when it runs beside others:
 //  - only http:// and https:// URLs, also as redirect targets; at most
 //    HttpOptions::maxRedirects redirects;
 //  - a connect time-out, an abort when the rate stays below a minimum for a
@@ -12,6 +13,7 @@
 //    while a server hangs;
 //  - the system proxy settings (http_proxy, https_proxy, no_proxy) as libcurl
 //    reads them; explicit ports in URLs are used;
+//  - one connection per request, never kept for another;
 //  - no signals (safe on worker threads), no cookies, no stored credentials;
 //  - the caller's agent name ("RssScroda" when empty).
 // The status is never taken for success: callers check it.
@@ -68,6 +70,15 @@ public:
     Outcome Perform(const std::string& url, Method method, std::uint64_t maxBodyBytes,
                     HeadersHandler onHeaders = {}, BodySink onBody = {});
 
+    // Perform in two halves, for a transfer that a CurlMulti runs beside
+    // others. Begin prepares the request: nothing when it is ready to be
+    // added, else the outcome (a bad address, or the stop flag already set).
+    // Finish takes libcurl's result once the transfer left the multi handle;
+    // CurlMulti::kAborted when the caller ended it for a stop.
+    std::optional<Outcome> Begin(const std::string& url, Method method, std::uint64_t maxBodyBytes,
+                                 HeadersHandler onHeaders = {}, BodySink onBody = {});
+    Outcome Finish(int result);
+
     // The status of the final response; 0 before one arrived.
     long status() const { return status_; }
     // A header of the final response, its value without surrounding blanks.
@@ -82,13 +93,14 @@ public:
 private:
     struct Callbacks;  // libcurl's entry points, in the source file
     friend struct Callbacks;
+    friend class CurlMulti;  // drives easy_
 
     Outcome Fail(TransferError::Kind kind, std::string_view text);
     bool HeaderLine(std::string_view line);
     bool EndOfHeaders();
     bool BodyBytes(std::string_view bytes);
     bool StopRequested() const;
-    int RunTransfer();  // a CURLcode
+    int RunTransfer();  // a CURLcode, from a multi handle of its own
 
     void* easy_ = nullptr;  // CURL*
     const HttpOptions options_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 
 #include "CurlEasy.h"
 #include "HttpOptions.h"
+#include "TransferPool.h"
 #include "storage/DateTime.h"
 
 // A response read into memory.
@@ -25,7 +27,9 @@ struct UrlLines {
 
 // The requests the program makes itself (every transfer goes through CurlEasy,
 // whose header lists the limits). One client per thread; failures are quiet
-// results, never exceptions or messages.
+// results, never exceptions or messages. Each request can also be queued on a
+// TransferPool, which runs it beside others: the same request with the same
+// result, handed to `done` on the pool's thread when it ended.
 class HttpClient {
 public:
     // Call once on the main thread before any worker runs.
@@ -67,8 +71,43 @@ public:
     std::optional<HttpResponse> FetchUrl(const std::string& url, std::string_view agent,
                                          TransferError* error = nullptr) const;
 
+    // The requests above, queued on `pool` with `rank`.
+    void QueryLastModified(TransferPool& pool, TransferPool::Rank rank, const std::string& url,
+                           std::function<void(const DateTime&)> done,
+                           std::function<void()> started = {}) const;
+    // `done` gets the result and the stored text to keep (the new one only
+    // after a completed download). Bad arguments end at once, without a request.
+    void DownloadFile(TransferPool& pool, TransferPool::Rank rank, const std::string& path,
+                      const std::string& url, const std::string& lastModified,
+                      std::function<void(bool, const std::string&)> done) const;
+    void ReadUrlLines(TransferPool& pool, TransferPool::Rank rank, const std::string& url,
+                      std::string_view agent,
+                      std::function<void(std::optional<UrlLines>, const TransferError&)> done,
+                      std::function<void()> started = {}) const;
+    void FetchUrl(TransferPool& pool, TransferPool::Rank rank, const std::string& url,
+                  std::string_view agent,
+                  std::function<void(std::optional<HttpResponse>, const TransferError&)> done,
+                  std::function<void()> started = {}) const;
+
     const HttpOptions& options() const { return options_; }
 
 private:
+    // Each request is built once, for both ways of running it.
+    TransferPool::Request LastModifiedRequest(const std::string& url,
+                                              std::function<void(const DateTime&)> done) const;
+    TransferPool::Request DownloadRequest(const std::string& path, const std::string& url,
+                                          const std::string& lastModified,
+                                          std::function<void(bool, const std::string&)> done) const;
+    TransferPool::Request LinesRequest(
+        const std::string& url, std::string_view agent,
+        std::function<void(std::optional<UrlLines>, const TransferError&)> done) const;
+    TransferPool::Request FetchRequest(
+        const std::string& url, std::string_view agent,
+        std::function<void(std::optional<HttpResponse>, const TransferError&)> done) const;
+    TransferPool::Request NewRequest(const std::string& url, CurlEasy::Method method,
+                                     std::string_view agent, std::uint64_t maxBodyBytes) const;
+    // Runs a request here and now, on a transfer of its own.
+    static void RunNow(TransferPool::Request request);
+
     HttpOptions options_;
 };

@@ -1,23 +1,32 @@
 #include "KeywordSearch.h"
 
 #include "FeedParser.h"
-#include "HttpClient.h"
 #include "KeywordEncoding.h"
 
 bool KeywordSearch(const HttpOptions& http, ItemList* list, const RssSite& subscription,
                    SiteOutcome* outcome) {
+    if (outcome) outcome->kind = SiteOutcome::Kind::NotAFeed;
+    if (!list) return false;
+    const auto url = KeywordSearchUrl(subscription);
+    if (!url) return false;
+    TransferError error;
+    const auto answer = HttpClient(http).ReadUrlLines(*url, HttpAgents::kKeyword, &error);
+    return TakeKeywordAnswer(answer, error, list, subscription, outcome);
+}
+
+std::optional<std::string> KeywordSearchUrl(const RssSite& subscription) {
+    if (subscription.name.empty()) return std::nullopt;
+    const int category = (subscription.kind >> 8) & 0xFF;
+    return KeywordQueryUrl(subscription.name, subscription.engine, category);
+}
+
+bool TakeKeywordAnswer(const std::optional<UrlLines>& answer, const TransferError& error,
+                       ItemList* list, const RssSite& subscription, SiteOutcome* outcome) {
     SiteOutcome ignored;
     SiteOutcome& result = outcome ? *outcome : ignored;
     result.kind = SiteOutcome::Kind::NotAFeed;
-    if (subscription.name.empty() || !list) return false;
-    const int category = (subscription.kind >> 8) & 0xFF;
-    const auto url = KeywordQueryUrl(subscription.name, subscription.engine, category);
-    if (!url) return false;
-
-    const HttpClient client(http);
-    TransferError error;
-    const auto response = client.ReadUrlLines(*url, HttpAgents::kKeyword, &error);
-    if (!response) {
+    if (!list) return false;
+    if (!answer) {
         result.kind = error.kind == TransferError::Kind::TooLarge ? SiteOutcome::Kind::TooLarge
                       : error.kind == TransferError::Kind::Stopped
                           ? SiteOutcome::Kind::Stopped
@@ -25,16 +34,16 @@ bool KeywordSearch(const HttpOptions& http, ItemList* list, const RssSite& subsc
         result.error = error.text;
         return true;  // the service is gone: nothing found
     }
-    if (response->status != 200) {
+    if (answer->status != 200) {
         result.kind = SiteOutcome::Kind::HttpError;
-        result.httpStatus = response->status;
+        result.httpStatus = answer->status;
         return false;
     }
 
     std::string document;
-    for (const std::string& line : response->lines) document += line;
+    for (const std::string& line : answer->lines) document += line;
 
-    FeedParser parser(http);
+    FeedParser parser;
     ItemList found;
     if (!parser.LoadAndDetectBytes(document)) return true;
     parser.MergeLoadedDocument(subscription, found, false);

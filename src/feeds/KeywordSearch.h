@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
+#include "HttpClient.h"
 #include "HttpOptions.h"
 #include "SiteOutcome.h"
 #include "storage/ItemList.h"
@@ -14,3 +18,11 @@
 // `outcome`, when given, says what happened (its address is not touched).
 bool KeywordSearch(const HttpOptions& http, ItemList* list, const RssSite& subscription,
                    SiteOutcome* outcome = nullptr);
+
+// KeywordSearch in two steps, for an update pass that runs the search beside
+// other transfers: the address to ask (nothing for an empty keyword or an
+// unknown engine), then the answer of ReadUrlLines with agent kKeyword taken
+// into `list`, with KeywordSearch's result and outcome.
+std::optional<std::string> KeywordSearchUrl(const RssSite& subscription);
+bool TakeKeywordAnswer(const std::optional<UrlLines>& answer, const TransferError& error,
+                       ItemList* list, const RssSite& subscription, SiteOutcome* outcome = nullptr);

@@ -4,11 +4,10 @@
 
 #include "HttpOptions.h"
 #include "SiteOutcome.h"
+#include "TransferPool.h"
 #include "WorkerThread.h"
 #include "storage/ItemList.h"
 #include "storage/SiteList.h"
-
-class FeedParser;
 
 // One update pass over a site list: keyword subscriptions run their search,
 // folders are skipped, and every feed site is fetched and merged into the
@@ -16,6 +15,11 @@ class FeedParser;
 // date is not later than the stored one. Then the channel images are
 // refreshed and the list is sorted newest first. The lists belong to the
 // pass from Start to its done message.
+//
+// The transfers of different sites overlap (UpdatePass, within the limits of
+// TransferPool), so a silent server delays the pass by its own time-outs
+// only; the results are merged in list order, as if the sites had been
+// visited one after another.
 class UpdateWorker : public WorkerThread {
 public:
     // What one pass works on; handed to Start as one value, so a pass never
@@ -30,7 +34,9 @@ public:
         std::vector<SiteOutcome>* outcomes = nullptr;
     };
 
-    explicit UpdateWorker(HttpOptions http = {});
+    // `limits` bound the transfers in flight; {1, 1} visits the sites one
+    // after another.
+    explicit UpdateWorker(HttpOptions http = {}, TransferPool::Limits limits = {});
     ~UpdateWorker() override;
 
     // Starts a pass over `pass` (see WorkerThread::Start). `prepare`, when
@@ -54,11 +60,7 @@ protected:
     void Run() override;
 
 private:
-    void CheckSite(int index, const HttpOptions& http, FeedParser& parser);
-    void FetchSite(int index, RssSite& site, const HttpOptions& http, FeedParser& parser,
-                   SiteOutcome& outcome);
-    void RefreshImages(const HttpOptions& http);
-
     HttpOptions http_;
+    TransferPool::Limits limits_;
     Pass pass_;
 };
