@@ -16,6 +16,9 @@ Usage: benchmark_report.py BUILD_FOLDER
     favourites served by BUILD/demo_feed_server on 127.0.0.1: resident
     memory with 10,000 headlines and CPU share while animating at 60 frames
     per second;
+  - BUILD/churn_headlines: periodic passes through the session over 100
+    feeds whose 100 items are all new at every pass; the resident size once
+    10,000 and 50,000 items have been churned;
   - the real program at rest: default settings, one feed with one headline,
     on a virtual X display (Xvfb, the xcb platform, so that the copy to the
     X server is counted): CPU share and wake-ups per second over
@@ -303,6 +306,21 @@ def measure_ticker(build, env, work):
     return result, None
 
 
+CHURN_PASSES = 6  # pass N has churned (N - 1) × 10,000 items
+
+
+def measure_churn(build, env):
+    program = os.path.join(build, "churn_headlines")
+    if not os.path.exists(program):
+        return None, "churn_headlines not built"
+    done = subprocess.run([program, str(CHURN_PASSES)], env=env, capture_output=True, text=True,
+                          timeout=600)
+    passes = re.findall(r"^pass (\d+) headlines (\d+) rss_kb (\d+)$", done.stdout, re.M)
+    if done.returncode != 0 or len(passes) != CHURN_PASSES:
+        return None, "churn_headlines failed: " + (done.stderr.strip() or "no output")
+    return [{"headlines": int(h), "rss_kb": int(k)} for _, h, k in passes], None
+
+
 def start_virtual_display():
     """(Xvfb process, display name) on a free display number, or (None, None)."""
     if not shutil.which("Xvfb"):
@@ -531,6 +549,8 @@ def main():
         parsing, parsing_error = measure_parsing(build, env, work)
         note("The running ticker: 10,000 headlines, 60 frames per second (about 30 s) ...")
         ticker, ticker_error = measure_ticker(build, env, work)
+        note(f"Headline churn: {CHURN_PASSES} passes of 10,000 new items ...")
+        churn, churn_error = measure_churn(build, env)
         reference = os.environ.get("BENCH_REFERENCE")
         note(f"The ticker at rest on a virtual X display ({IDLE_SECONDS:.0f} s"
              f"{', beside BENCH_REFERENCE' if reference else ''}) ...")
@@ -614,6 +634,23 @@ def main():
                   f"{cpu / widget:.2f}×" if widget else "—", "< 3 %", cpu < 3)
     else:
         table.missing("  resident memory and CPU share", ticker_error)
+
+    table.section("A strip left running: 100 feeds of 100 items, every item new at every "
+                  "periodic pass")
+    if churn:
+        first, churned, last = churn[0], churn[1], churn[-1]
+        table.add("  resident size after 10,000 churned items vs after the first pass",
+                  f"{churned['rss_kb'] / 1024:.1f} MB", f"{first['rss_kb'] / 1024:.1f} MB",
+                  f"{churned['rss_kb'] / first['rss_kb']:.2f}×")
+        many = (len(churn) - 1) * 10000
+        table.add(f"  resident size after {many:,} churned items vs after 10,000 (flat)",
+                  f"{last['rss_kb'] / 1024:.1f} MB", f"{churned['rss_kb'] / 1024:.1f} MB",
+                  f"{last['rss_kb'] / churned['rss_kb']:.3f}×", "≤ 1.05×",
+                  last["rss_kb"] <= 1.05 * churned["rss_kb"])
+        table.add("  headlines held after each pass (every one still carried by its feed)",
+                  ", ".join(f"{p['headlines']:,}" for p in churn))
+    else:
+        table.missing("  churned headlines", churn_error)
 
     table.section("The program at rest (Xvfb, xcb): default settings, one feed with one "
                   "headline fading in and out")

@@ -222,7 +222,10 @@ bool TickerSession::StartUpdate(bool checkModified) {
     // The copy is made inside Start, once an earlier pass has let go of it.
     // A pass that could not start leaves the strip idle, so that a later
     // tick tries again instead of waiting for a done message that never comes.
-    if (!worker_.Start(postTarget_, pass, [this] { passSites_ = favourites_; })) {
+    if (!worker_.Start(postTarget_, pass, [this] {
+            passSites_ = favourites_;
+            headlines_.BeginPass();
+        })) {
         feedLineBlank_ = false;
         passPending_ = false;
         return false;
@@ -249,6 +252,7 @@ TickerSession::PassEnd TickerSession::OnUpdateDone(std::intptr_t tag) {
     feedLineBlank_ = false;
     MergePassDates();
     headlines_.ClearDescriptions();
+    BoundHeadlines();
     end.newerNews = rotation_.TakeOver(headlines_);
     for (const SiteOutcome& outcome : passOutcomes_) outcomes_[outcome.address] = outcome;
     end.outcomes = std::move(passOutcomes_);
@@ -256,6 +260,23 @@ TickerSession::PassEnd TickerSession::OnUpdateDone(std::intptr_t tag) {
     passPending_ = false;
     schedule_.ScheduleNextCheck(Clock::Now(), updateDue_ ? 0 : option_.interval);
     return end;
+}
+
+void TickerSession::BoundHeadlines() {
+    const std::uint32_t pass = headlines_.CurrentPass();
+    for (const SiteOutcome& outcome : passOutcomes_) {
+        if (outcome.kind == SiteOutcome::Kind::Fetched) fetchedInPass_[outcome.address] = pass;
+    }
+    std::erase_if(fetchedInPass_,
+                  [this](const auto& entry) { return favourites_.FindByAddress(entry.first) < 0; });
+    // A site not fetched since (unchanged, or failing) still carries what it
+    // carried; an unsubscribed site carries nothing.
+    headlines_.DropOldestUncarried(
+        kHeadlineLimit, [this](const RssItem& item, std::uint32_t lastSeen) {
+            if (favourites_.FindByAddress(item.feedUrl) < 0) return false;
+            const auto fetched = fetchedInPass_.find(item.feedUrl);
+            return fetched == fetchedInPass_.end() || fetched->second == lastSeen;
+        });
 }
 
 void TickerSession::MergePassDates() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -92,6 +93,10 @@ public:
         bool effectStyleChanged = false;
     };
 
+    // Past this many headlines the oldest that no feed carries any more are
+    // dropped at the end of a pass, so a strip left running for days over
+    // busy feeds does not grow for ever.
+    static constexpr std::size_t kHeadlineLimit = 5000;
     // Info entries of sites the sponsor list gives no colour for.
     static constexpr std::uint32_t kDefaultInfoColour = 0x404040;
     // The wParam of the done message of each update worker.
@@ -200,6 +205,7 @@ public:
 
 private:
     void MergePassDates();
+    void BoundHeadlines();
     void LoadSettingsFile(const std::string& name, std::vector<std::string>& warnings,
                           const std::function<void(const std::vector<std::string>&)>& take);
 
@@ -220,6 +226,9 @@ private:
     ItemList infoList_;
     std::vector<SiteOutcome> infoOutcomes_;  // the info pass's, handed over at its end
     std::unordered_map<std::string, SiteOutcome> outcomes_;
+    // The number of the last pass that fetched each site (ItemList::BeginPass):
+    // its items last seen in another pass are no longer in its feed.
+    std::unordered_map<std::string, std::uint32_t> fetchedInPass_;
     PostTarget* postTarget_ = nullptr;
     bool menuOpen_ = false;
     bool sheetOpen_ = false;

@@ -23,7 +23,8 @@ RssItem ItemList::GetAt(int index) const {
 }
 
 bool ItemList::Contains(const RssItem& item) const {
-    return keys_.find(MakeItemKey(item)) != keys_.end();
+    const std::string key = MakeItemKey(item);
+    return keys_.find(key) != keys_.end() || retired_.Contains(key);
 }
 
 bool ItemList::AddUnlessPresent(const RssItem& item) {
@@ -32,8 +33,15 @@ bool ItemList::AddUnlessPresent(const RssItem& item) {
 
 bool ItemList::AddUnlessPresent(RssItem&& item) {
     // One look-up decides and inserts; the key is only moved in when new.
-    const auto [slot, inserted] = keys_.try_emplace(MakeItemKey(item), 1);
-    if (!inserted) return false;
+    const auto [slot, inserted] = keys_.try_emplace(MakeItemKey(item), KeyUse{1, pass_});
+    if (!inserted) {
+        slot->second.seenInPass = pass_;
+        return false;
+    }
+    if (retired_.Contains(slot->first)) {
+        keys_.erase(slot);
+        return false;
+    }
     try {
         items_.push_back(std::move(item));
     } catch (...) {
@@ -74,13 +82,51 @@ void ItemList::RemoveAt(int index) {
 void ItemList::RemoveAll() {
     items_.clear();
     keys_.clear();
+    retired_.Clear();
     images_.clear();
     titleTimeIndex_.clear();
     titleTimeValid_ = true;
 }
 
 void ItemList::ClearDescriptions() {
-    for (RssItem& item : items_) item.description.clear();
+    // Their memory goes too: clear() alone would keep it.
+    for (RssItem& item : items_) {
+        item.description.clear();
+        item.description.shrink_to_fit();
+    }
+}
+
+std::size_t ItemList::DropOldestUncarried(std::size_t limit, const CarriedTest& carried) {
+    if (items_.size() <= limit) return 0;
+    std::size_t excess = items_.size() - limit;
+    std::vector<bool> drop(items_.size());
+    for (std::size_t i = items_.size(); i-- > 0 && excess > 0;) {
+        const auto found = keys_.find(MakeItemKey(items_[i]));
+        const std::uint32_t seen = found == keys_.end() ? 0 : found->second.seenInPass;
+        if (carried(items_[i], seen)) continue;
+        drop[i] = true;
+        --excess;
+    }
+    std::vector<std::string> gone;  // keys that no item holds any more
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        if (!drop[i]) {
+            if (kept != i) items_[kept] = std::move(items_[i]);
+            ++kept;
+            continue;
+        }
+        std::string key = MakeItemKey(items_[i]);
+        const auto found = keys_.find(key);
+        if (found != keys_.end() && --found->second.count == 0) {
+            keys_.erase(found);
+            gone.push_back(std::move(key));
+        }
+    }
+    const std::size_t dropped = items_.size() - kept;
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(kept), items_.end());
+    retired_.Add(gone);
+    titleTimeValid_ = false;
+    return dropped;
 }
 
 void ItemList::SortNewestFirst() {
@@ -140,12 +186,14 @@ RssItem ItemList::NextAfter() {
 }
 
 void ItemList::AddKey(const std::string& key) {
-    ++keys_[key];
+    KeyUse& use = keys_[key];
+    ++use.count;
+    use.seenInPass = pass_;
 }
 
 void ItemList::RemoveKey(const std::string& key) {
     const auto found = keys_.find(key);
-    if (found != keys_.end() && --found->second == 0) keys_.erase(found);
+    if (found != keys_.end() && --found->second.count == 0) keys_.erase(found);
 }
 
 void ItemList::RebuildTitleTimeIndex() {

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "FeedImage.h"
+#include "RetiredKeys.h"
 #include "RssItem.h"
 
 // Headlines in order, with the keys that recognise an item already present,
@@ -24,7 +27,8 @@ public:
     RssItem GetAt(int index) const;
     const std::vector<RssItem>& items() const { return items_; }
 
-    // Whether an item with the same title and the same date to the minute is present.
+    // Whether an item with the same title and the same date to the minute is
+    // present, or was dropped by DropOldestUncarried.
     bool Contains(const RssItem& item) const;
     // Appends a copy unless Contains; true when it was appended.
     bool AddUnlessPresent(const RssItem& item);
@@ -39,8 +43,23 @@ public:
     // Empties every item's description (the strip never shows them); the
     // keys do not depend on it.
     void ClearDescriptions();
-    // Empties items, keys and images. The rotation's remembered entry stays.
+    // Empties items, keys (the dropped ones' too) and images. The rotation's
+    // remembered entry stays.
     void RemoveAll();
+
+    // Update passes are numbered: every item a pass adds or finds present is
+    // marked with the number of the pass begun last.
+    void BeginPass() { ++pass_; }
+    std::uint32_t CurrentPass() const { return pass_; }
+    // Whether an item is still carried by a feed, given the number of the
+    // last pass that saw it.
+    using CarriedTest = std::function<bool(const RssItem& item, std::uint32_t lastSeenInPass)>;
+    // Once the list holds more than `limit` items, drops the oldest ones (the
+    // list is sorted newest first) that no feed carries any more, until it
+    // holds `limit` or none such is left; the others keep their order. A
+    // dropped item's key stays known, so a feed that brings the item back
+    // does not make it new. Returns how many were dropped.
+    std::size_t DropOldestUncarried(std::size_t limit, const CarriedTest& carried);
 
     // Newest first. Items without a valid date follow all dated ones; no item
     // is lost. Equal dates keep their previous order.
@@ -71,10 +90,16 @@ private:
     void RebuildTitleTimeIndex();
 
     std::vector<RssItem> items_;
-    // MakeItemKey -> number of items holding it. A count rather than a set, so
-    // that replacing or removing one of two equal items (possible through
-    // SetAt) leaves the other one found.
-    std::unordered_map<std::string, std::size_t> keys_;
+    // MakeItemKey -> number of items holding it (a count rather than a set,
+    // so that replacing or removing one of two equal items, possible through
+    // SetAt, leaves the other one found) and the last pass that saw it.
+    struct KeyUse {
+        std::size_t count = 0;
+        std::uint32_t seenInPass = 0;
+    };
+    std::unordered_map<std::string, KeyUse> keys_;
+    RetiredKeys retired_;
+    std::uint32_t pass_ = 0;
     std::vector<FeedImage> images_;
 
     // MakeTitleTimeKey -> first position holding it. Only trusted while

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <random>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "storage/ItemKeys.h"
+#include "storage/RetiredKeys.h"
 #include "storage/TaggedValue.h"
 
 namespace {
@@ -283,6 +286,72 @@ TEST(ItemList, LookupsMatchAWalkAfterEveryOperation) {
         ASSERT_EQ(list.FindByTitleTime(key), first) << "step " << step;
         ASSERT_EQ(list.Contains(probe), present) << "step " << step;
     }
+}
+
+TEST(ItemList, DropsOnlyTheOldestUncarriedAndKnowsThemAfterwards) {
+    ItemList list;
+    list.BeginPass();
+    for (int i = 1; i <= 6; ++i)
+        list.AddUnlessPresent(Item("n" + std::to_string(i), At(12, 10 - i)));
+    const auto carriedOnly = [](std::set<std::string> titles) {
+        return [titles](const RssItem& item, std::uint32_t) { return titles.contains(item.title); };
+    };
+
+    // Not over the limit, or nothing uncarried: nothing goes.
+    EXPECT_EQ(list.DropOldestUncarried(6, carriedOnly({})), 0u);
+    EXPECT_EQ(list.DropOldestUncarried(3, carriedOnly({"n1", "n2", "n3", "n4", "n5", "n6"})), 0u);
+    EXPECT_EQ(list.GetCount(), 6);
+
+    // From the oldest end, past the carried ones, until the limit is reached.
+    EXPECT_EQ(list.DropOldestUncarried(3, carriedOnly({"n5"})), 3u);
+    EXPECT_EQ(Titles(list), (std::vector<std::string>{"n1", "n2", "n5"}));
+    // A dropped item that comes back is not new.
+    EXPECT_TRUE(list.Contains(Item("n6", At(12, 4))));
+    EXPECT_FALSE(list.AddUnlessPresent(Item("n4", At(12, 6))));
+    EXPECT_TRUE(list.AddUnlessPresent(Item("n7", At(12, 3))));
+    EXPECT_EQ(list.FindByTitleTime(MakeTitleTimeKey(Item("n5", At(12, 5)))), 2);
+
+    // Each item knows the last pass that saw it.
+    list.BeginPass();
+    list.AddUnlessPresent(Item("n1", At(12, 9)));
+    std::vector<std::pair<std::string, std::uint32_t>> seen;
+    list.DropOldestUncarried(0, [&](const RssItem& item, std::uint32_t pass) {
+        seen.emplace_back(item.title, pass);
+        return true;
+    });
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, std::uint32_t>>{
+                        {"n7", 1}, {"n5", 1}, {"n2", 1}, {"n1", 2}}));
+
+    // Emptying the list forgets the dropped keys too.
+    list.RemoveAll();
+    EXPECT_FALSE(list.Contains(Item("n6", At(12, 4))));
+}
+
+TEST(RetiredKeys, RemembersTwoGenerationsOfKeys) {
+    RetiredKeys keys;
+    const auto batch = [](const std::string& prefix, std::size_t count) {
+        std::vector<std::string> out;
+        for (std::size_t i = 0; i < count; ++i) out.push_back(prefix + std::to_string(i));
+        return out;
+    };
+    keys.Add(batch("a", 10));
+    keys.Add(batch("a", 10));  // repeats are kept once
+    EXPECT_EQ(keys.size(), 10u);
+    EXPECT_TRUE(keys.Contains("a9"));
+    EXPECT_FALSE(keys.Contains("a10"));
+
+    // A full generation becomes the older one and is still known ...
+    keys.Add(batch("b", RetiredKeys::kGenerationSize));
+    keys.Add(batch("c", 5));
+    EXPECT_TRUE(keys.Contains("a0"));
+    EXPECT_TRUE(keys.Contains("b0"));
+    EXPECT_TRUE(keys.Contains("c4"));
+    // ... until the next one fills up: then the oldest keys are forgotten.
+    keys.Add(batch("d", RetiredKeys::kGenerationSize));
+    EXPECT_FALSE(keys.Contains("a0"));
+    EXPECT_TRUE(keys.Contains("c4"));
+    EXPECT_TRUE(keys.Contains("d0"));
+    EXPECT_LE(keys.size(), 2 * RetiredKeys::kGenerationSize + 5);
 }
 
 }  // namespace

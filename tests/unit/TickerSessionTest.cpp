@@ -8,9 +8,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
-#include <functional>
 #include <chrono>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -173,6 +175,69 @@ TEST_F(TickerSessionTest, FavouritesMayChangeWhileAPassRunsAndGetItsDatesAfterwa
     EXPECT_GE(session.Favourites().FindByAddress("http://new.example/feed"), 0);
 }
 
+// One generation of a busy feed: `count` items dated on the (10 + generation)th
+// of January, a minute apart.
+std::string BusyFeed(int generation, int count) {
+    std::string feed = "<?xml version=\"1.0\"?><rss version=\"2.0\"><channel>";
+    for (int i = 0; i < count; ++i) {
+        char date[64];
+        std::snprintf(date, sizeof date, "%02d Jan 2006 %02d:%02d:00 GMT", 10 + generation, i / 60,
+                      i % 60);
+        feed += "<item><title>g" + std::to_string(generation) + "-" + std::to_string(i) +
+                "</title><pubDate>" + date + "</pubDate></item>";
+    }
+    return feed + "</channel></rss>";
+}
+
+TEST_F(TickerSessionTest, LongListsDropTheOldestHeadlinesNoFeedCarriesAndNeverAnnounceThemAgain) {
+    // "busy" has 1,400 new items at every fetch; "steady" keeps its 100 older
+    // items and its date, so periodic passes leave it unfetched.
+    constexpr int kBusyItems = 1400;
+    std::atomic<int> generation{1};
+    server.On("/busy.xml", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(BusyFeed(generation, kBusyItems), "text/xml");
+    });
+    server.Answer("/steady.xml", 200, {{"Last-Modified", kServerDate}}, BusyFeed(-8, 100));
+    WriteFavourites({{"busy", server.Url("/busy.xml")}, {"steady", server.Url("/steady.xml")}});
+    TickerSession session(MakeSetup());
+    session.SetPostTarget(&target);
+    session.Load();
+    const auto countOf = [&](const std::string& prefix) {
+        return std::count_if(session.Headlines().items().begin(), session.Headlines().items().end(),
+                             [&](const RssItem& item) { return item.title.starts_with(prefix); });
+    };
+
+    RunPass(session, /*checkModified=*/false);
+    for (generation = 2; generation <= 4; ++generation) RunPass(session, true);
+    // 5,700 headlines were too many: the 700 oldest of the first generation
+    // went, which "busy" no longer carries; "steady" still carries its older
+    // ones, so they stay.
+    ASSERT_EQ(TickerSession::kHeadlineLimit, 5000u);
+    EXPECT_EQ(session.Headlines().GetCount(), 5000);
+    EXPECT_EQ(countOf("g1-"), 700);
+    EXPECT_EQ(countOf("g-8-"), 100);
+    EXPECT_EQ(session.Headlines().items().front().title, "g4-1399");
+
+    // The first generation comes back: the kept and the dropped items alike
+    // are known, nothing is new, nothing is announced.
+    generation = 1;
+    const TickerSession::PassEnd end = RunPass(session, true);
+    EXPECT_FALSE(end.newerNews);
+    EXPECT_EQ(session.Outcomes().at(server.Url("/busy.xml")).Describe(), "fetched, 0 new items");
+    EXPECT_EQ(session.Headlines().GetCount(), 5000);
+
+    // Once unsubscribed, "steady" carries nothing: its items go first.
+    SiteList edited;
+    edited.Assign(session.Favourites());
+    edited.RemoveAt(edited.FindByAddress(server.Url("/steady.xml")));
+    session.Favourites().Assign(edited);
+    generation = 5;
+    RunPass(session, true);
+    EXPECT_EQ(session.Headlines().GetCount(), 5000);
+    EXPECT_EQ(countOf("g-8-"), 0);
+    EXPECT_EQ(countOf("g5-"), kBusyItems);
+}
+
 TEST_F(TickerSessionTest, BusyMarksAreIndependent) {
     server.Answer("/ok.xml", 200, {}, Feed("ok"));
     WriteFavourites({{"ok", server.Url("/ok.xml")}});
@@ -276,9 +341,9 @@ TEST_F(TickerSessionTest, ConfirmedSheetTakesTheCopiesOverAndSavesThem) {
     favourites.SetAt(1, edited);
 
     const DateTime evening = DateTime::FromFields(2026, 12, 1, 17, 0, 0);
-    const TickerSession::SheetConfirmation done = session.ConfirmSheet(
-        favourites, sites, options, atOpen, server.Url("/ok.xml"), evening);
-    EXPECT_TRUE(done.updateWanted);  // a colour changed and addupcheck is on
+    const TickerSession::SheetConfirmation done =
+        session.ConfirmSheet(favourites, sites, options, atOpen, server.Url("/ok.xml"), evening);
+    EXPECT_TRUE(done.updateWanted);         // a colour changed and addupcheck is on
     EXPECT_EQ(done.backColour, 0xB3C8F7u);  // the evening band, not back-color
     EXPECT_TRUE(done.feedColourChanged);
     EXPECT_EQ(done.feedColour, 0xFF0000u);  // in the renderer's order
@@ -291,9 +356,10 @@ TEST_F(TickerSessionTest, ConfirmedSheetTakesTheCopiesOverAndSavesThem) {
 
     // Without a change of the favourites no pass is wanted.
     options.addupcheck = 1;
-    EXPECT_FALSE(session.ConfirmSheet(session.Favourites(), sites, options, session.Favourites(),
-                                      "", evening)
-                     .updateWanted);
+    EXPECT_FALSE(
+        session
+            .ConfirmSheet(session.Favourites(), sites, options, session.Favourites(), "", evening)
+            .updateWanted);
 }
 
 TEST(StartupEntry, FollowsTheEntryFile) {
