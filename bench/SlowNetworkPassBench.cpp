@@ -15,15 +15,14 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "BenchFeeds.h"
+#include "DoneWaiter.h"
 #include "feeds/HttpClient.h"
 #include "feeds/MessageIds.h"
 #include "feeds/PostTarget.h"
@@ -93,25 +92,6 @@ private:
     std::atomic<long> requests_{0};
 };
 
-class DoneWaiter : public PostTarget {
-public:
-    void Post(std::uint32_t message, std::intptr_t, std::intptr_t) override {
-        if (message != MessageIds::kWorkerDone) return;
-        std::lock_guard lock(mutex_);
-        done_ = true;
-        arrived_.notify_all();
-    }
-    void Wait() {
-        std::unique_lock lock(mutex_);
-        arrived_.wait(lock, [&] { return done_; });
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable arrived_;
-    bool done_ = false;
-};
-
 struct SlowNetwork {
     std::vector<BenchFeeds::Feed> feeds = BenchFeeds::UpdatePassFeeds(kFeedCount);
     std::vector<std::unique_ptr<SlowHost>> hosts;
@@ -178,12 +158,12 @@ void BM_SlowNetworkStartUpPass(benchmark::State& state, TransferPool::Limits lim
         pass.itemList = &items;
         pass.outcomes = &outcomes;
         pass.checkModified = false;
-        DoneWaiter waiter;
+        DoneWaiter waiter(MessageIds::kWorkerDone);
         const long before = network.Requests();
         state.ResumeTiming();
 
         worker.Start(&waiter, pass);
-        waiter.Wait();
+        waiter.WaitFor(1);
 
         state.PauseTiming();
         requests += network.Requests() - before;

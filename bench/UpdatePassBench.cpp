@@ -9,15 +9,14 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "BenchFeeds.h"
+#include "DoneWaiter.h"
 #include "feeds/HttpClient.h"
 #include "feeds/MessageIds.h"
 #include "feeds/PostTarget.h"
@@ -32,12 +31,13 @@ class FeedServer {
 public:
     explicit FeedServer(const std::vector<BenchFeeds::Feed>& feeds) {
         for (const BenchFeeds::Feed& feed : feeds) {
-            server_.Get("/" + feed.name, [this, &feed](const httplib::Request&,
-                                                       httplib::Response& res) {
-                ++requests_;
-                if (!feed.lastModified.empty()) res.set_header("Last-Modified", feed.lastModified);
-                res.set_content(feed.body, "application/rss+xml");
-            });
+            server_.Get("/" + feed.name,
+                        [this, &feed](const httplib::Request&, httplib::Response& res) {
+                            ++requests_;
+                            if (!feed.lastModified.empty())
+                                res.set_header("Last-Modified", feed.lastModified);
+                            res.set_content(feed.body, "application/rss+xml");
+                        });
         }
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -59,26 +59,6 @@ private:
     httplib::Server server_;
     std::thread thread_;
     int port_ = -1;
-};
-
-// Lets the benchmark wait for the worker's done message.
-class DoneWaiter : public PostTarget {
-public:
-    void Post(std::uint32_t message, std::intptr_t, std::intptr_t) override {
-        if (message != MessageIds::kWorkerDone) return;
-        std::lock_guard lock(mutex_);
-        ++done_;
-        arrived_.notify_all();
-    }
-    void WaitForDone(int count) {
-        std::unique_lock lock(mutex_);
-        arrived_.wait(lock, [&] { return done_ >= count; });
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable arrived_;
-    int done_ = 0;
 };
 
 struct Environment {
@@ -115,14 +95,14 @@ Environment& Shared() {
 }
 
 void RunPass(SiteList& sites, ItemList& items, bool checkModified) {
-    DoneWaiter waiter;
+    DoneWaiter waiter(MessageIds::kWorkerDone);
     UpdateWorker worker;
     UpdateWorker::Pass pass;
     pass.siteList = &sites;
     pass.itemList = &items;
     pass.checkModified = checkModified;
     worker.Start(&waiter, pass);
-    waiter.WaitForDone(1);
+    waiter.WaitFor(1);
 }
 
 // The first pass after start: every feed is asked for its date and fetched.

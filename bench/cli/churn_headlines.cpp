@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "DoneWaiter.h"
 #include "feeds/MessageIds.h"
 #include "feeds/PostTarget.h"
 #include "session/TickerSession.h"
@@ -52,25 +52,6 @@ std::string ChurnFeed(int feed, int pass) {
     }
     return d + "</channel></rss>\n";
 }
-
-class DoneWaiter : public PostTarget {
-public:
-    void Post(std::uint32_t message, std::intptr_t, std::intptr_t) override {
-        if (message != MessageIds::kUpdateDone) return;
-        std::lock_guard lock(mutex_);
-        ++done_;
-        arrived_.notify_all();
-    }
-    void WaitFor(int count) {
-        std::unique_lock lock(mutex_);
-        arrived_.wait(lock, [&] { return done_ >= count; });
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable arrived_;
-    int done_ = 0;
-};
 
 long ResidentKilobytes() {
     std::ifstream status("/proc/self/status");
@@ -126,7 +107,7 @@ int main(int argc, char** argv) {
         TickerSession session({DataFolders(folder.string() + "/", {}, true),
                                StartupEntry((folder / "autostart.desktop").string(), "/bin/true"),
                                HttpOptions{}});
-        DoneWaiter waiter;
+        DoneWaiter waiter(MessageIds::kUpdateDone);
         session.SetPostTarget(&waiter);
         for (const std::string& warning : session.Load())
             std::fprintf(stderr, "%s\n", warning.c_str());
