@@ -17,9 +17,10 @@ supp="$root/tests/sanitizers"
 configure=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g"
     -DRSSSCRODA_BENCH=OFF -DRSSSCRODA_FUZZ=OFF)
 
-# Worker threads, transfers, whole passes against hostile servers and the
-# strip's update cycle. integration_tests is built when the project has it.
-tsan_tests='^(WorkerThread|UpdateWorker|Http|FeedParser|Keyword)[A-Za-z]*\.|HostileNetworkTest\.|^Ticker(Update|Window)Test$'
+# Worker threads, transfers, whole passes (also through the session) against
+# hostile servers, and the strip's update cycle. integration_tests is built
+# when the project has it.
+tsan_tests='^(WorkerThread|UpdateWorker|Http|FeedParser|Keyword|TickerSession|SponsorListWorker)[A-Za-z]*\.|HostileNetworkTest\.|^Ticker(Update|Window)Test$'
 tsan_targets=(unit_tests TickerUpdateTest TickerWindowTest '?integration_tests')
 
 export QT_QPA_PLATFORM=offscreen
@@ -29,7 +30,12 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:report_error_type=1"
 # bound that the hostile-network test checks.
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1:quarantine_size_mb=64"
 export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/tsan.supp:print_suppressions=0"
+# Qt, cpp-httplib and the other system libraries are not instrumented: the
+# memcpy or free they call is intercepted, but their own locks and atomics
+# (Qt's thread pool that blends large images, a library's lazily built
+# statics) are not, so their accesses would "race" with ours after every
+# invisible hand-over. Only accesses made by our own (instrumented) code count.
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1:suppressions=$supp/tsan.supp:print_suppressions=0"
 
 failed=()
 

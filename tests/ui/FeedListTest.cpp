@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QPointer>
 #include <QSignalSpy>
 
@@ -54,6 +55,13 @@ class FeedListTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A list a test left open goes with it: the strip closes its lists too.
+    void cleanup() {
+        QList<QPointer<QWidget>> open;
+        for (QWidget* window : QApplication::topLevelWidgets()) open.append(window);
+        for (const QPointer<QWidget>& window : open) delete window.data();
+    }
+
     void showsTheItemsAsTheyWereWhenOpened() {
         ItemList list = ThreeItems();
         QPointer<CFeedListWnd> wnd = OpenList(list);
