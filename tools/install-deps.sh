@@ -20,6 +20,8 @@ packages=(
     # The package test's validators and tracer (dpkg-shlibdeps, for "make
     # package", comes with build-essential's dpkg-dev).
     appstream desktop-file-utils strace
+    # CPack reads the built binaries with it to find their libraries.
+    file
 )
 
 missing=()
