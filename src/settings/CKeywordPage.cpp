@@ -19,6 +19,7 @@
 #include "feeds/PortalSearch.h"
 #include "settings/CSearchListCtrl.h"
 #include "settings/CSiteArrayDlg.h"
+#include "settings/SubscriptionForm.h"
 #include "storage/ItemList.h"
 #include "storage/SiteList.h"
 #include "storage/WebAddress.h"
@@ -26,28 +27,6 @@
 #include "ticker/WebLink.h"
 
 namespace {
-
-const char* const kCategories[] = {
-    "すべてのカテゴリ",
-    "ニュース・メディア",
-    "コミュニティ",
-    "コンピュータ・インターネット",
-    "スポーツ",
-    "趣味",
-    "女性",
-    "企業情報",
-    "エンターテインメント",
-    "ビジネス＆経済",
-    "仕事＆就職",
-    "有名人",
-    "コラム",
-    "ショッピング",
-    "健康＆医学",
-    "住まい・暮らし",
-    "個人の日記",
-    "その他",
-};
-constexpr int kCategoryCount = static_cast<int>(std::size(kCategories));
 
 constexpr const char* kInstructions =
     "サイト名をダブるクリックすると詳細が表示されます。\n"
@@ -207,12 +186,13 @@ void CKeywordPage::SetFolderChooser(FolderChooser chooser) {
 
 QStringList CKeywordPage::Categories() {
     QStringList names;
-    for (const char* name : kCategories) names << Text(name);
+    for (const std::string& name : SubscriptionForm::Categories())
+        names << QString::fromStdString(name);
     return names;
 }
 
 int CKeywordPage::CategoryCode(int index) {
-    return index == kCategoryCount - 1 ? kOtherCategoryCode : index;
+    return SubscriptionForm::StoredCategory(index);
 }
 
 void CKeywordPage::OnInitialise() {

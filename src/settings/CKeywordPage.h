@@ -27,9 +27,6 @@ struct RssItem;
 class CKeywordPage : public COptionPage {
     Q_OBJECT
 public:
-    // The category list's "その他", which the portal knows by this code.
-    static constexpr int kOtherCategoryCode = 99;
-
     // What the folder chooser answered: the list shown when it was closed
     // (0 the first list given, favourites before the site list) and the
     // chosen folder path ("News\", empty for the top level).
@@ -53,9 +50,10 @@ public:
     // Replaces the site selection dialog that "追加" opens.
     void SetFolderChooser(FolderChooser chooser);
 
-    // The category list's entries, in order.
+    // The category list's entries, in order: those of the favourites form.
     static QStringList Categories();
-    // The portal's code of the category list's entry `index`.
+    // The portal's code of the category list's entry `index`: the code a
+    // keyword subscription stores (その他 is 99).
     static int CategoryCode(int index);
 
     // Searches for the keyword field's text in the chosen category.
