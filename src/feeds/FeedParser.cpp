@@ -1,14 +1,10 @@
 #include "FeedParser.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "FeedDate.h"
 #include "formats/FeedFormats.h"
 #include "formats/FeedText.h"
 #include "formats/RssItemReader.h"
+#include "storage/CappedFile.h"
 #include "storage/WebAddress.h"
 
 namespace {
@@ -22,29 +18,6 @@ SiteOutcome::Kind KindOf(const TransferError& error) {
         default:
             return SiteOutcome::Kind::NetworkError;
     }
-}
-
-enum class LocalRead { Ok, Unreadable, TooLarge };
-
-// A local document, read under the same cap as a downloaded one.
-LocalRead ReadLocalFile(const std::string& path, std::uint64_t maxBytes, std::string& out) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return LocalRead::Unreadable;
-    char buffer[65536];
-    LocalRead result = LocalRead::Ok;
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) result = LocalRead::Unreadable;
-        if (n <= 0) break;
-        if (out.size() + static_cast<std::uint64_t>(n) > maxBytes) {
-            result = LocalRead::TooLarge;
-            break;
-        }
-        out.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return result;
 }
 
 }  // namespace
@@ -64,12 +37,14 @@ bool FeedParser::LoadAndDetect(const std::string& urlOrPath) {
         return LoadAndDetectResponse(urlOrPath, response, error);
     } else {
         std::string bytes;
-        switch (ReadLocalFile(urlOrPath, http_.options().maxDocumentBytes, bytes)) {
-            case LocalRead::Unreadable:
+        // A local document, read under the same cap as a downloaded one.
+        switch (CappedFile::Read(urlOrPath, http_.options().maxDocumentBytes, bytes)) {
+            case CappedFile::Status::Unreadable:
+            case CappedFile::Status::NotARegularFile:
                 return LoadFailed(SiteOutcome::Kind::NetworkError, "the file cannot be read");
-            case LocalRead::TooLarge:
+            case CappedFile::Status::TooLarge:
                 return LoadFailed(SiteOutcome::Kind::TooLarge);
-            case LocalRead::Ok:
+            case CappedFile::Status::Ok:
                 break;
         }
         if (!document_.Load(bytes, urlOrPath)) return LoadFailed(SiteOutcome::Kind::NotAFeed);

@@ -1,37 +1,18 @@
 #include "TextFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <string_view>
 #include <utility>
 
 #include "AtomicFile.h"
+#include "CappedFile.h"
 #include "TextCodec.h"
 
 namespace {
 
 constexpr std::string_view kTempInfix = ".saving-";
-
-// Owns a POSIX file descriptor.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int get() const { return fd_; }
-    bool IsOpen() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-};
 
 std::string WithCrLf(const std::string& text) {
     std::string out;
@@ -65,44 +46,25 @@ namespace TextFile {
 
 ReadResult Read(const std::string& path) {
     ReadResult result;
-    // Non-blocking: a named pipe or a device must not hold the start up.
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (!fd.IsOpen()) {
-        result.status =
-            errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Unreadable;
-        return result;
-    }
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) {
-        result.status = ReadStatus::Unreadable;
-        return result;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        result.status = ReadStatus::NotAFile;
-        return result;
-    }
-    if (static_cast<std::uint64_t>(st.st_size) > kMaxReadBytes) {
-        result.status = ReadStatus::TooLarge;
-        return result;
-    }
-
     std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            result.status = ReadStatus::Unreadable;
+    switch (CappedFile::Read(path, kMaxReadBytes, bytes)) {
+        case CappedFile::Status::Ok:
+            break;
+        case CappedFile::Status::Unreadable: {
+            // A file that is not there is no error: defaults, and the first
+            // save creates it.
+            struct stat st {};
+            const bool missing =
+                ::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+            result.status = missing ? ReadStatus::Missing : ReadStatus::Unreadable;
             return result;
         }
-        if (n == 0) break;
-        // The file may have grown since it was measured.
-        if (bytes.size() + static_cast<std::size_t>(n) > kMaxReadBytes) {
+        case CappedFile::Status::NotARegularFile:
+            result.status = ReadStatus::NotAFile;
+            return result;
+        case CappedFile::Status::TooLarge:
             result.status = ReadStatus::TooLarge;
             return result;
-        }
-        bytes.append(buffer, static_cast<size_t>(n));
     }
     std::string original = bytes;
     DecodedText decoded = DecodeLines(std::move(bytes));

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "feeds/ServiceHosts.h"
-#include "ticker/core/CappedFile.h"
+#include "storage/CappedFile.h"
 #include "ticker/core/PicturePlacement.h"
 #include "ticker/core/PictureTruncation.h"
 

@@ -1,4 +1,4 @@
-#include "ticker/core/CappedFile.h"
+#include "storage/CappedFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

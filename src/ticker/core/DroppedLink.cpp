@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "CappedFile.h"
 #include "storage/AsciiText.h"
+#include "storage/CappedFile.h"
 #include "storage/EntryText.h"
 #include "storage/TextCodec.h"
 #include "storage/WebAddress.h"
