@@ -78,10 +78,13 @@ QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon ic
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
-QString ChooseFile(QWidget* parent, const QStringList& filters, const QString& initialName) {
+// An OPML file to open (an existing one) or to save (any name).
+QString ChooseOpmlFile(QWidget* parent, const QStringList& filters, const QString& initialName,
+                       QFileDialog::AcceptMode mode) {
     QFileDialog dialog(parent);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    dialog.setAcceptMode(mode);
     dialog.setDefaultSuffix(QStringLiteral("opml"));
     dialog.setNameFilters(filters);
     dialog.selectFile(initialName);
@@ -89,15 +92,12 @@ QString ChooseFile(QWidget* parent, const QStringList& filters, const QString& i
     return dialog.selectedFiles().front();
 }
 
+QString ChooseFile(QWidget* parent, const QStringList& filters, const QString& initialName) {
+    return ChooseOpmlFile(parent, filters, initialName, QFileDialog::AcceptOpen);
+}
+
 QString ChooseSaveFile(QWidget* parent, const QStringList& filters, const QString& initialName) {
-    QFileDialog dialog(parent);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("opml"));
-    dialog.setNameFilters(filters);
-    dialog.selectFile(initialName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().front();
+    return ChooseOpmlFile(parent, filters, initialName, QFileDialog::AcceptSave);
 }
 
 std::optional<RssSite> PickFromSiteList(QWidget* parent, SiteList* sites) {
