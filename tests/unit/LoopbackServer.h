@@ -5,7 +5,8 @@
 //    path and a log of every request (method, target, agent, host);
 //  - SilentListener: a port that accepts connections and never answers;
 //  - ScopedProxyEnvironment: clears the proxy variables for the test and can
-//    point http_proxy somewhere (libcurl reads them at every request).
+//    point http_proxy somewhere (libcurl reads them at every request);
+//  - RefusedUrl: an address where nobody listens.
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -250,3 +251,17 @@ private:
                                              "no_proxy",    "NO_PROXY"};
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
+
+// An address on this machine where nobody listens, so connecting is refused:
+// a port the system handed out and took back at once.
+inline std::string RefusedUrl(const std::string& path = "/") {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + path;
+}

@@ -81,19 +81,6 @@ TEST(SponsorList, LineRules) {
     for (const auto& c : cases) EXPECT_EQ(Describe(ParseSponsorList(c.lines)), c.want) << c.name;
 }
 
-// An address on this machine where nobody listens: connecting is refused.
-std::string RefusedUrl() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
-}
-
 // The worker asks the real portal's address; the loopback server answers it
 // as the proxy, so the portal itself is never reached.
 class SponsorListWorkerTest : public ::testing::Test {

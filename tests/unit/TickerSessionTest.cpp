@@ -2,11 +2,7 @@
 // session, what it records for every site, and the start-up entry.
 #include "session/TickerSession.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -34,19 +30,6 @@ std::string Feed(const std::string& title) {
            "</title><pubDate>Tue, 10 Jan 2006 09:00:00 GMT</pubDate></item>"
            "<item><title>" +
            title + " 2</title></item></channel></rss>";
-}
-
-// An address on this machine where nobody listens: connecting is refused.
-std::string RefusedUrl() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/feed.xml";
 }
 
 class TickerSessionTest : public ::testing::Test {
@@ -92,7 +75,7 @@ TEST_F(TickerSessionTest, WholePassWithoutAWindowRecordsWhyEachFeedShowsWhatItSh
     WriteFavourites({{"ok", server.Url("/ok.xml")},
                      {"same", server.Url("/same.xml")},
                      {"gone", server.Url("/gone.xml")},
-                     {"refused", RefusedUrl()},
+                     {"refused", RefusedUrl("/feed.xml")},
                      {"page", server.Url("/page.html")},
                      {"huge", server.Url("/huge.xml")}});
     HttpOptions http;
